@@ -1,0 +1,43 @@
+# The Debian and Ubuntu packages that Tovix needs, and the steps that all scripts share. Sourced, not run.
+
+build_packages=(
+    g++ make cmake ninja-build pkg-config
+    libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation
+    libpcre2-dev libarchive-dev libpng-dev
+)
+test_packages=(libgtest-dev libgmock-dev p7zip-full tzdata xvfb openbox xdotool xclip x11-utils)
+format_packages=(clang-format)
+bench_packages=(lua5.4 python3)
+fuzz_packages=(clang libclang-rt-dev)
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+is_installed() {
+    [[ $(dpkg-query --show --showformat='${db:Status-Status}\n' "$1" 2>/dev/null) =~ (^|$'\n')installed ]]
+}
+
+# install_packages PACKAGE...: installs those that are missing.
+install_packages() {
+    if ! command -v apt-get >/dev/null; then
+        echo "This is not a Debian or Ubuntu system. If the build fails, install the equivalents of: $*" >&2
+        return
+    fi
+    local package missing=() as_root=()
+    for package in "$@"; do
+        is_installed "$package" || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+    ((EUID == 0)) || as_root=(sudo)
+    echo "Installing ${missing[*]}" >&2
+    "${as_root[@]}" apt-get update -qq >&2
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# configure PRESET [CMAKE_ARGUMENT...]: warnings are errors in CI only.
+configure() {
+    local preset=$1 werror=OFF
+    shift
+    [[ ${CI:-} == true ]] && werror=ON
+    cmake -S "$root" --preset "$preset" -DTOVIX_WERROR=$werror --log-level=WARNING "$@" >/dev/null
+}
