@@ -1,0 +1,15 @@
+// The desktop's clipboard, as UTF-8 text. Other programs can paste what was put there while this one takes messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Empty when the clipboard holds no text or there is no display.
+std::string ClipboardText();
+
+// False when there is no display or it refuses.
+bool SetClipboardText(std::string_view text);
+
+}  // namespace platform
