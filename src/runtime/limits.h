@@ -1,0 +1,18 @@
+// The bounds that keep a script from exhausting the process it runs in.
+#pragma once
+
+namespace zarvel {
+
+// Interpreter runs, copies and array texts nest on the machine's own stack, which this many levels cannot fill.
+inline constexpr int kMaxNestingDepth = 256;
+
+// A handle has 16 bits for its type id.
+inline constexpr int kMaxTypeCount = 1 << 16;
+
+// A runaway loop raises an exception at about one and a half gigabytes of handles, before the system gives up.
+inline constexpr int kMaxHandleCount = 1 << 26;
+
+// Every thread gets stacks of its own, so a size in slots beyond this is a mistake.
+inline constexpr int kMaxStackSize = 1 << 24;
+
+}  // namespace zarvel
