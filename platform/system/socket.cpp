@@ -1,0 +1,73 @@
+#include "platform/socket.h"
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+bool ShouldTryAgain() { return errno == EAGAIN || errno == EINTR; }
+
+class Socket final : public Connection {
+public:
+    Socket() : descriptor_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+    ~Socket() override {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    bool ConnectTo(const addrinfo& address) { return connect(descriptor_, address.ai_addr, address.ai_addrlen) == 0; }
+
+    bool Send(std::string_view bytes, int patience_ms) override {
+        while (!bytes.empty()) {
+            const ssize_t sent = send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent >= 0) {
+                bytes.remove_prefix(sent);
+            } else if (!ShouldTryAgain() || !WaitFor(POLLOUT, patience_ms)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    Received Receive(std::span<char> buffer) override {
+        const ssize_t count = recv(descriptor_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (count > 0) return {Status::kOpen, static_cast<size_t>(count)};
+        if (count == 0) return {Status::kClosed, 0};
+        return {ShouldTryAgain() ? Status::kOpen : Status::kBroken, 0};
+    }
+
+    bool WaitForData(int milliseconds) override { return WaitFor(POLLIN, milliseconds); }
+
+private:
+    bool WaitFor(short events, int milliseconds) {
+        pollfd request{descriptor_, events, 0};
+        return TEMP_FAILURE_RETRY(poll(&request, 1, milliseconds)) > 0;
+    }
+
+    int descriptor_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> Connect(const std::string& host, uint16_t port) {
+    addrinfo wanted{};
+    wanted.ai_family = AF_INET;
+    wanted.ai_socktype = SOCK_STREAM;
+    addrinfo* first = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &wanted, &first) != 0) return nullptr;
+    const std::unique_ptr<addrinfo, void (*)(addrinfo*)> addresses(first, freeaddrinfo);
+
+    for (const addrinfo* address = first; address; address = address->ai_next) {
+        auto socket = std::make_unique<Socket>();
+        if (socket->ConnectTo(*address)) return socket;
+    }
+    return nullptr;
+}
+
+}  // namespace platform
