@@ -1,0 +1,23 @@
+// The native class library: the classes that a host registers, each of which brings its family along.
+#pragma once
+
+#include "natives/conventions.h"
+
+namespace natives {
+
+extern const NativeClass kColorClass;  // Objects: ZTools::ZColor.
+extern const NativeClass kPointClass;  // Objects: ZTools::ZPoint.
+extern const NativeClass kSizeClass;
+extern const NativeClass kRectClass;  // Objects: ZTools::ZRect.
+extern const NativeClass kRandomClass;
+extern const NativeClass kMathClass;
+
+// Registers all of them, up to the first that fails.
+ZILError RegisterLibrary(ZILState* state);
+
+// The interfaces that the library's classes implement. A host compiles this text before a script imports any of them.
+inline constexpr const char* kLibraryInterfaces =
+    "native interface NoiseGenerator{method float Random(const float x);}"
+    "native interface InputEvent{accessor int EventType();}";
+
+}  // namespace natives
