@@ -22,10 +22,10 @@ public:
 
     // kErrAlreadyOpen, kErrIllegalParameter for no Mode, or kErrOpenFailed. After any failure the file is closed.
     virtual int Open(const ZPath& path, int mode, bool binary);
-    // kErrNotOpen, or kErrCloseFailed when buffered data could not be written. The file is closed either way.
+    // kErrNotOpen, or kErrCloseFailed when any data could not be written. The file is closed either way.
     virtual int Close();
     // kErrWriteFailed when buffered data could not be written.
-    int Flush();
+    int Flush() const;
 
     bool IsOpen() const { return file_ != nullptr; }
     bool IsBinary() const { return binary_; }
@@ -47,6 +47,13 @@ public:
 private:
     enum class Direction { kNone, kReading, kWriting };
 
+    struct Status {
+        bool may_write = false;
+        bool at_end = false;
+        bool data_lost = false;  // Remembered for Close, since buffered data may be written at any time.
+        Direction direction = Direction::kNone;
+    };
+
     bool TurnTo(Direction direction);
     bool SkipLineFeed();
     int ReadChar();
@@ -55,8 +62,7 @@ private:
 
     platform::FilePtr file_;
     bool binary_ = false;
-    bool read_failed_ = false;
-    Direction direction_ = Direction::kNone;
+    mutable Status status_;
 };
 
 }  // namespace ZTools

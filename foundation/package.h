@@ -52,6 +52,8 @@ public:
 
     static bool NameEquals(std::string_view a, std::string_view b);
 
+    // Without an archive, the files are those below the base directory.
+    ZPackage(ZString base_directory, std::unique_ptr<ZArchive> archive);
     ZPackage(const ZPackage&) = delete;
     ZPackage& operator=(const ZPackage&) = delete;
     ~ZPackage();
@@ -61,8 +63,6 @@ public:
     const ZString& GetBaseDirectory() const { return base_directory_; }
 
 private:
-    ZPackage(ZString base_directory, std::unique_ptr<ZArchive> archive);
-
     std::unique_ptr<ZPackageStream> OpenArchiveEntry(const ZString& name);
     std::unique_ptr<ZPackageStream> OpenFolderEntry(const ZString& name) const;
 

@@ -14,6 +14,10 @@
 
 namespace ZTools {
 
+ZString WithBackslashes(std::string_view path);
+// The two with a backslash between them, unless the folder is empty or ends with one.
+ZString JoinPath(std::string_view folder, std::string_view name);
+
 class ZPath {
 public:
     // For SetToSpecialFolder.

@@ -122,6 +122,10 @@ public:
     friend std::strong_ordering operator<=>(View left, View right) { return left.compare(right) <=> 0; }
 
 private:
+    // Becomes the text that `make` answers, which may be built from this one; empty when it answers none.
+    template <typename Make>
+    int Adopt(Make make);
+
     Storage text_;
 };
 
