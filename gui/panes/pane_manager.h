@@ -128,7 +128,7 @@ private:
     void RequestUpdateSize(ZView& view);
     void DrawLayers(ZDrawContext& target, const ZRect& clip);
     void DrawView(ZDrawContext& target, ZView& view);
-    static void DrawTree(ZView* view, ZDrawContext& target, const ZRect& clip, ZPoint origin);
+    static void DrawTree(const ViewRef& view, ZDrawContext& target, const ZRect& clip, ZPoint origin);
 
     ZView* GetInputRoot() const;
     ZView* FindInputView(ZPoint point) const;
