@@ -1,0 +1,15 @@
+// The native class library for a ScriptHost. A program that includes this links the natives layer.
+#pragma once
+
+#include "compiler/zilcompiler.h"
+#include "natives/library.h"
+
+namespace test {
+
+// Registers every class, and declares the interfaces that some of them implement.
+inline ZILError RegisterNativeLibrary(ZILState* state) {
+    const ZILError error = natives::RegisterLibrary(state);
+    return error ? error : ZCLCompile(state, "interfaces", natives::kLibraryInterfaces);
+}
+
+}  // namespace test

@@ -1,0 +1,59 @@
+// zarvel_run [-o OPTIONS] FILE...
+//
+// Runs scripts without a display, for tests and benchmarks: compiles, links and initialises each file in turn, and
+// then calls main().
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "runtime/zcl_string.h"
+#include "tests/runner/native_library.h"
+#include "tests/runner/script_host.h"
+
+namespace {
+
+enum ExitCode { kSuccess = 0, kCompileError = 1, kException = 2 };
+
+ExitCode Refuse(const std::string& reason) {
+    std::fprintf(stderr, "zarvel_run: %s\n", reason.c_str());
+    return kCompileError;
+}
+
+ExitCode ReportException(const ZILState& state, ZILError code) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "VIRTUAL MACHINE EXCEPTION AT %d: %d %s\n", state.fault_address, code,
+                 ZILGetExceptionString(code));
+    return kException;
+}
+
+ExitCode Run(const std::string& options, const std::vector<std::string>& files) {
+    test::ScriptHost host(options, test::RegisterNativeLibrary);
+    host.Redirect(stdout, stderr);
+    for (const std::string& file : files) {
+        ZCLString source;
+        if (ZCLString_ReadFile(host.state(), file.c_str(), &source) < 0) return Refuse("cannot read " + file);
+        if (host.Build(source.text, file)) return kCompileError;
+        if (const ZILError code = ZILRun(host.state())) return ReportException(*host.state(), code);
+    }
+    if (!host.HasFunction("main")) return Refuse("there is no function main");
+    const ZILError code = host.Call();
+    return code ? ReportException(*host.state(), code) : kSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> files(argv + 1, argv + argc);
+    std::string options;
+    if (files.size() >= 2 && files[0] == "-o") {
+        options = files[1];
+        files.erase(files.begin(), files.begin() + 2);
+    }
+    if (files.empty() || files[0] == "-o") return Refuse("usage: zarvel_run [-o OPTIONS] FILE...");
+    try {
+        return Run(options, files);
+    } catch (const std::exception& failure) {
+        return Refuse(failure.what());
+    }
+}
