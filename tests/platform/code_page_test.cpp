@@ -1,0 +1,66 @@
+#include "platform/code_page.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+using namespace std::literals;
+
+TEST(CodePage, ConvertsBothWays) {
+    const struct {
+        int page;
+        std::string_view bytes;
+        std::u16string_view text;
+    } cases[] = {
+        {65001, "é€😀\0x"sv, u"é€😀\0x"sv},
+        {20127, "plain", u"plain"},
+        {0, "\x80\xE9", u"€é"},
+        {1250, "\xB3", u"ł"},
+        {1251, "\xC6", u"Ж"},
+        {1253, "\xD9", u"Ω"},
+        {1254, "\xF0", u"ğ"},
+        {1255, "\xE0", u"\u05D0"},
+        {1256, "\xC7", u"\u0627"},
+        {1257, "\xE2", u"ā"},
+        {1258,
+         "\xF5"
+         "a",
+         u"ơa"},
+        {437, "\xC9", u"╔"},
+        {850, "\x9D", u"Ø"},
+        {28591, "\xE9", u"é"},
+        {65001, "", u""},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(DecodeText(row.bytes, row.page), row.text) << row.page;
+        EXPECT_EQ(EncodeText(row.text, row.page), row.bytes) << row.page;
+    }
+}
+
+TEST(CodePage, SubstitutesWhatHasNoMapping) {
+    EXPECT_EQ(EncodeText(u"aü😀b", kCodePageAscii), "a??b");
+    EXPECT_EQ(EncodeText(u"a\xD800"
+                         "b\xD800",
+                         kCodePageUtf8),
+              "a\uFFFDb\uFFFD");
+    EXPECT_EQ(DecodeText("a\xFF"
+                         "b\xC3",
+                         kCodePageUtf8),
+              u"a\uFFFDb\uFFFD");
+}
+
+TEST(CodePage, EveryByteOfALongWesternTextSurvives) {
+    std::string bytes;
+    for (int index = 0; index < 20000; ++index) bytes += static_cast<char>(index < 256 ? index : 0xE9);
+    EXPECT_EQ(EncodeText(*DecodeText(bytes, kCodePageWestern), kCodePageWestern), bytes);
+}
+
+TEST(CodePage, RefusesUnknownNumbers) {
+    EXPECT_FALSE(IsKnownCodePage(-5));
+    EXPECT_FALSE(DecodeText("a", 12345));
+    EXPECT_FALSE(EncodeText(u"a", 12345));
+}
+
+}  // namespace
+}  // namespace platform

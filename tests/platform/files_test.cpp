@@ -1,0 +1,79 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/settings.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_folder.h"
+
+namespace platform {
+namespace {
+
+using namespace std::literals;
+
+TEST(Files, DrivesHostsAndZeroBytesNameNothing) {
+    const test::TempFolder folder;
+    const test::ScopedCurrentDirectory inside(folder.Path());
+    folder.Write("C:/f", "");
+    folder.Write("a/f", "");
+    EXPECT_TRUE(GetFileInfo("a\\f"));
+    EXPECT_FALSE(GetFileInfo("C:\\f"));
+    EXPECT_FALSE(ListFolder("C:"));
+    EXPECT_FALSE(GetFileInfo("\\\\" + folder.Path("a/f").substr(1)));
+    EXPECT_FALSE(RemoveFile("a/f\0.bak"sv));
+    EXPECT_EQ(AbsolutePath("a\\..\\b"), *CurrentDirectory() + "/b");
+}
+
+TEST(Files, CopyAndRenameNeverReplace) {
+    const test::TempFolder folder;
+    const std::string content(200'000, 'x');
+    const std::string source = folder.Write("source", content);
+    const std::string taken = folder.Write("taken", "mine");
+
+    EXPECT_FALSE(CopyFile(source, taken));
+    EXPECT_FALSE(CopyFile(source, source));
+    EXPECT_FALSE(RenameFile(source, taken));
+    EXPECT_FALSE(CopyFile(folder.Path(), folder.Path("of a folder")));
+    EXPECT_EQ(folder.Read("taken"), "mine");
+
+    EXPECT_TRUE(CopyFile(source, folder.Path("copy")));
+    EXPECT_TRUE(RenameFile(folder.Path("copy"), folder.Path("moved")));
+    EXPECT_EQ(folder.Read("moved"), content);
+    EXPECT_EQ(ListFolder(folder.Path())->size(), 3u);
+}
+
+TEST(Files, UserFoldersFollowTheDesktopsRules) {
+    const test::TempFolder home;
+    const test::ScopedVariable home_variable("HOME", home.Path());
+    const test::ScopedVariable config("XDG_CONFIG_HOME", "relative/does/not/count");
+    const test::ScopedVariable data("XDG_DATA_HOME", "/data");
+    home.Write(".config/user-dirs.dirs", "# XDG_MUSIC_DIR=\"/old\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n");
+
+    EXPECT_EQ(UserFolderPath(UserFolder::kConfig), home.Path(".config"));
+    EXPECT_EQ(UserFolderPath(UserFolder::kData), "/data");
+    EXPECT_EQ(UserFolderPath(UserFolder::kMusic), home.Path("Musik"));
+    EXPECT_EQ(UserFolderPath(UserFolder::kDesktop), home.Path("Desktop"));
+}
+
+TEST(Settings, KeepAnyTextAndLoseNoConcurrentWrite) {
+    const test::TempFolder folder;
+    const test::ScopedVariable config("XDG_CONFIG_HOME", folder.Path("not yet there"));
+    const std::u16string_view awkward = u"a=b\n%0041\0\xD800é"sv;
+    EXPECT_FALSE(ReadSetting(u"x=y"));
+    ASSERT_TRUE(WriteSetting(u"X=y", awkward));
+
+    const auto write_all = [](std::u16string_view names) {
+        for (char16_t name : names) WriteSetting({&name, 1}, u"set");
+    };
+    std::thread other(write_all, u"abcde");
+    write_all(u"fghij");
+    other.join();
+
+    EXPECT_EQ(ReadSetting(u"x=Y"), awkward);
+    for (char16_t name = u'a'; name <= u'j'; ++name) EXPECT_EQ(ReadSetting({&name, 1}), u"set");
+}
+
+}  // namespace
+}  // namespace platform
