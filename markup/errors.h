@@ -1,6 +1,10 @@
 // The markup engine's error codes, which continue the toolkit's, and the texts of both.
 #pragma once
 
+#include <new>
+
+#include "foundation/error.h"
+
 namespace ZTools {
 
 // X(name, code, text)
@@ -48,6 +52,18 @@ ZML_ERRORS(ZML_DEFINE_ERROR)
 
 // The text of a toolkit or markup code; "UNDEFINED ERROR CODE" for any other number.
 const char* ZMLErrorText(int code);
+
+// Runs steps that answer a code, and answers one as well when they throw or run out of memory.
+template <typename Steps>
+int ZMLGuarded(Steps&& steps) {
+    try {
+        return steps();
+    } catch (const ZError& error) {
+        return error.GetCode();
+    } catch (const std::bad_alloc&) {
+        return kErrNullPointer;
+    }
+}
 
 }  // namespace ZTools
 

@@ -10,12 +10,12 @@
 #pragma once
 
 #include "foundation/event.h"
+#include "foundation/string.h"
 
 namespace ZTools {
 
 class ZMLObjectNode;
 class ZMLParser;
-class ZString;
 
 class ZMLEvent : public ZEvent {
 public:

@@ -19,6 +19,8 @@
 
 namespace ZTools {
 
+class ZMLParseContext;
+
 class ZMLScriptHost : public ZMLParser, public ZMLTagParser {
 public:
     ZMLScriptHost() = default;
@@ -97,6 +99,7 @@ private:
     };
 
     int DeclareType(ZMLFactory factory);
+    int ParseAtRoot(ZMLParseContext& context);
     const TagRecord* FindTag(const char* name) const;
     const ZMLType* FindTypeByName(const char* type_name) const;
     const ZMLType* FindTypeByInterface(const char* interface_name) const;

@@ -23,7 +23,6 @@ struct ZFloatColor {
 };
 
 ZString MakeTrimmedString(const char* text);
-ZString MakeLowerCaseString(const char* text);
 
 // The decimal number that the text starts with, else 0. "inf" and "nan" are words, not numbers.
 int ParseIntValue(const ZString& text);

@@ -4,16 +4,25 @@
 #include <vector>
 
 #include "foundation/string.h"
+#include "markup/errors.h"
 
 namespace ZTools {
 
 class ZMLImportStack {
 public:
-    // Each PushImport that answers 0 needs its PopImport.
+    // Runs steps with the file on the stack. kZMLImportRecursion when it is there already or the stack is full.
+    template <typename Steps>
+    int WithFile(const char* path, Steps&& steps) {
+        ZML_TRY(PushImport(path));
+        const int result = ZMLGuarded(steps);
+        PopImport();
+        return result;
+    }
+
+private:
     int PushImport(const char* path);
     void PopImport() { keys_.pop_back(); }
 
-private:
     std::vector<ZString> keys_;
 };
 

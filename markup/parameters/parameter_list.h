@@ -47,6 +47,7 @@ private:
     bool AcceptsChildren() const override { return true; }
     int OnCreate() override;
     int OnChildFinish(const ZMLChild& child) override;
+    ZParameter* FindDirectParameter(int index, bool follow) const;
 
     ZUniqueIndexProvider* index_provider_ = nullptr;
     // Deleted members are swept out on reading.

@@ -5,7 +5,7 @@
 
 #include "foundation/event.h"
 #include "foundation/string.h"
-#include "zilapi.h"
+#include "runtime/types.h"
 
 namespace ZTools {
 

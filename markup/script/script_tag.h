@@ -3,22 +3,18 @@
 // shown in message boxes; after such an exception the runtime stays blocked.
 #pragma once
 
-#include <memory>
-
 #include "markup/object.h"
-
-struct ZILState;
+#include "markup/script/script_log.h"
+#include "runtime/types.h"
 
 namespace ZTools {
 
 class RuntimeInitializer;
-class ScriptLog;
 
 inline constexpr char kScriptTagInterface[] = "interface_scripttag";
 
 class ScriptTag : public ZMLObject {
 public:
-    ScriptTag();
     ~ScriptTag() override;
 
     int SetProperty(const char* name, const char* value, ZMLParser* host) override;
@@ -34,9 +30,16 @@ private:
     int OnFinish() override;
     int OnDestroy(ZMLEventDestroy& event) override;
 
+    int StartRuntime(const ZString& file_text);
+    ZILError PrepareRuntime();
+    ZILError CompileAndLink(const ZString& file_text);
+    void ShowCompilerErrors();
+    static void LogProc(ZILState* state, const char* text);
+    static void ExceptionProc(ZILState* state);
+
     ZILState* runtime_ = nullptr;
     RuntimeInitializer* initializer_ = nullptr;
-    std::unique_ptr<ScriptLog> log_;
+    ScriptLog log_;
     ZString file_;
     ZString text_;
     bool wants_log_ = false;
