@@ -40,19 +40,6 @@ private:
     std::abort();
 }
 
-template <class Step>
-ZILError AnswerOf(Step step) {
-    try {
-        return step();
-    } catch (const NativeError& error) {
-        return error.code;
-    } catch (const std::bad_alloc&) {
-        return ZIL_VM_Allocation_Failed;
-    } catch (const std::length_error&) {
-        return ZIL_VM_Allocation_Failed;
-    }
-}
-
 ZILError AnswerText(const char* text, ZILUnknown** out) {
     if (!text) return ZIL_ERR_Unsupported_Native_Call;
     if (out) *out = const_cast<char*>(text);
@@ -100,7 +87,7 @@ inline ZILError NativeClass::Call(ZILState* state, ZILLong index, bool is_static
     }
     if (!is_static && !self) return ZIL_VM_Null_Reference;
     const NativeMember& row = *functions_[index].row;
-    return AnswerOf([&] {
+    return Catching([&] {
         row.invoke_(row.body_, {state, self, state->context->top - (is_static ? 0 : 1), table_.wrong_numbers});
         return ZIL_No_Exception;
     });
@@ -114,7 +101,7 @@ ZILError NativeClass::Answer(NTLInstance* instance, ZILLong message, ZILLong par
         return ZIL_ERR_Unsupported_Native_Call;
     }
     if (message >= NTL_GetClassName) return Describe(message, in, out);
-    return AnswerOf([&] { return Manage(instance, message, in, out); });
+    return Catching([&] { return Manage(instance, message, in, out); });
 }
 
 ZILError NativeClass::Manage(NTLInstance* instance, ZILLong message, ZILUnknown* in, ZILUnknown** out) const {

@@ -2,10 +2,6 @@
 
 namespace zarvel {
 
-void Raise(ZILError code) { throw NativeError{code}; }
-
-void RaiseUnfit(const ZILHandle* value) { Raise(value->IsNull() ? ZIL_VM_Null_Reference : ZIL_VM_Type_Mismatch); }
-
 int TypeIdOf(ZILState* state, ObjectKind& kind) {
     const Program& program = state->program;
     const auto fits = [&](int type_id) { return program.Type(type_id).instance.user_data == &kind; };

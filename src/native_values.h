@@ -34,14 +34,6 @@
 
 namespace zarvel {
 
-// Ends the native call with an exception in the script.
-[[noreturn]] void Raise(ZILError code);
-inline void RaiseIfError(ZILError code) {
-    if (code != ZIL_No_Exception) Raise(code);
-}
-// Raises what a value calls for that is not of the type needed.
-[[noreturn]] void RaiseUnfit(const ZILHandle* value);
-
 // Stands for a C++ type: the script class whose objects have that type keeps its address in its NTLInstance.
 struct ObjectKind {
     std::atomic<int> last_type_id{0};  // spares the search, as long as it is right for the state at hand

@@ -1,6 +1,9 @@
 // The runtime's error codes and their texts: exceptions of the virtual machine from 1000, errors of the API from 1100.
 #pragma once
 
+#include <new>
+#include <stdexcept>
+
 #include "runtime/types.h"
 
 #define ZIL_ERROR_LIST(X)                                                                                            \
@@ -65,3 +68,28 @@ const char* ZILGetExceptionString(ZILError code);
 struct NativeError {
     ZILError code;
 };
+
+namespace zarvel {
+
+// Throws NativeError. Out of line, so that the checks that call it stay small.
+[[noreturn, gnu::cold]] void Raise(ZILError code);
+
+inline void RaiseIfError(ZILError code) {
+    if (code != ZIL_No_Exception) Raise(code);
+}
+
+// Runs an action that answers an error code. Exceptions of other kinds are the host's, and pass.
+template <class Action>
+ZILError Catching(Action&& action) {
+    try {
+        return action();
+    } catch (const NativeError& error) {
+        return error.code;
+    } catch (const std::bad_alloc&) {
+        return ZIL_VM_Allocation_Failed;
+    } catch (const std::length_error&) {
+        return ZIL_VM_Allocation_Failed;
+    }
+}
+
+}  // namespace zarvel

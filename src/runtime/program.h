@@ -149,5 +149,8 @@ ZILError ZILSetClassInstanceSize(ZILState* state, int type_id, int count);
 ZILError ZILSetClassVTable(ZILState* state, int type_id, const int* methods, int count);
 ZILError ZILSetGlobalObjectSize(ZILState* state, int count);
 
+// Takes back the types and functions beyond these counts, which a text that failed has added and no code has used.
+void ZILDiscardDeclarations(ZILState* state, int type_count, int function_count);
+
 // Makes everything added since the last call runnable.
 ZILError ZILInitializeCode(ZILState* state);

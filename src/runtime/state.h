@@ -89,6 +89,7 @@ struct ZILState {
     // Values.
     zarvel::HandlePool handles;
     ZILHandle* null_handle = nullptr;
+    std::vector<ZILHandle*> postponed;  // dead, but a native call may still be using their payloads
     std::unique_ptr<zarvel::Heap> heap;
     std::unique_ptr<zarvel::FixedPools> pools;
     std::vector<ZILGCListener> gc_listeners;  // the newest first

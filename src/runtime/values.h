@@ -31,6 +31,11 @@ ZILError ZILConvertToString(ZILHandle* value, ZILHandle** result, ZILState* stat
 
 namespace zarvel {
 
+// Raises what a value calls for that is not of the type needed.
+[[noreturn]] inline void RaiseUnfit(const ZILHandle* value) {
+    Raise(value->IsNull() ? ZIL_VM_Null_Reference : ZIL_VM_Type_Mismatch);
+}
+
 // A block from the state's allocator; never null.
 void* Allocate(ZILState* state, size_t size);
 inline void Free(ZILState* state, void* block) { state->free_proc(state, block); }

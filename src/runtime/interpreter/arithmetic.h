@@ -1,0 +1,123 @@
+// What the operators mean on script ints and floats. Ints wrap, and no operation is undefined once a divisor is known
+// not to be zero.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "runtime/handle.h"
+
+namespace zarvel::vm {
+
+// The type id and the payload field of the two kinds of number.
+template <class Number>
+inline constexpr int kTypeOf = std::is_same_v<Number, ZILLong> ? type_int : type_float;
+
+template <class Number>
+Number& ValueOf(ZILHandle* handle) {
+    if constexpr (kTypeOf<Number> == type_int) {
+        return handle->int_value;
+    } else {
+        return handle->float_value;
+    }
+}
+
+// The low 32 bits of the truncated value; the smallest int when that does not fit in 64 bits.
+inline ZILLong TruncateToInt(ZILFloat value) {
+    constexpr ZILFloat kLimit = 0x1p63;
+    if (!(value >= -kLimit && value < kLimit)) return std::numeric_limits<ZILLong>::min();
+    return static_cast<ZILLong>(static_cast<int64_t>(value));
+}
+
+namespace operators {
+
+constexpr uint32_t Bits(ZILLong value) { return static_cast<uint32_t>(value); }
+constexpr int ShiftCount(ZILLong value) { return value & 31; }
+
+// Each has Apply(left, right), or Apply(value), for the kinds of number it accepts.
+struct Operator {
+    static constexpr bool kDivides = false;
+};
+
+struct Plus : Operator {
+    static ZILLong Apply(ZILLong a, ZILLong b) { return static_cast<ZILLong>(Bits(a) + Bits(b)); }
+    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return a + b; }
+};
+
+struct Minus : Operator {
+    static ZILLong Apply(ZILLong a, ZILLong b) { return static_cast<ZILLong>(Bits(a) - Bits(b)); }
+    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return a - b; }
+};
+
+struct Times : Operator {
+    static ZILLong Apply(ZILLong a, ZILLong b) { return static_cast<ZILLong>(Bits(a) * Bits(b)); }
+    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return a * b; }
+};
+
+struct Negate : Operator {
+    static ZILLong Apply(ZILLong a) { return Minus::Apply(0, a); }
+    static ZILFloat Apply(ZILFloat a) { return -a; }
+};
+
+// The processor traps on the smallest int divided by -1.
+struct Quotient {
+    static constexpr bool kDivides = true;
+    static ZILLong Apply(ZILLong a, ZILLong b) { return b == -1 ? Negate::Apply(a) : a / b; }
+    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return a / b; }
+};
+
+struct Remainder {
+    static constexpr bool kDivides = true;
+    static ZILLong Apply(ZILLong a, ZILLong b) { return b == -1 ? 0 : a % b; }
+    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return std::fmod(a, b); }
+};
+
+struct Increment : Operator {
+    template <class Number>
+    static Number Apply(Number a) {
+        return Plus::Apply(a, Number{1});
+    }
+};
+
+struct Decrement : Operator {
+    template <class Number>
+    static Number Apply(Number a) {
+        return Minus::Apply(a, Number{1});
+    }
+};
+
+struct BitAnd : Operator {
+    static ZILLong Apply(ZILLong a, ZILLong b) { return a & b; }
+};
+
+struct BitOr : Operator {
+    static ZILLong Apply(ZILLong a, ZILLong b) { return a | b; }
+};
+
+struct BitXor : Operator {
+    static ZILLong Apply(ZILLong a, ZILLong b) { return a ^ b; }
+};
+
+struct ShiftLeft : Operator {
+    static ZILLong Apply(ZILLong a, ZILLong b) { return static_cast<ZILLong>(Bits(a) << ShiftCount(b)); }
+};
+
+struct ShiftRight : Operator {
+    static ZILLong Apply(ZILLong a, ZILLong b) { return static_cast<ZILLong>(Bits(a) >> ShiftCount(b)); }
+};
+
+struct ShiftRightSigned : Operator {
+    static ZILLong Apply(ZILLong a, ZILLong b) { return a >> ShiftCount(b); }
+};
+
+struct Complement : Operator {
+    static ZILLong Apply(ZILLong a) { return ~a; }
+};
+
+struct LogicalNot : Operator {
+    static ZILLong Apply(ZILLong a) { return a == 0 ? 1 : 0; }
+};
+
+}  // namespace operators
+}  // namespace zarvel::vm
