@@ -87,15 +87,21 @@ inline constexpr bool kIsScriptInt = std::is_integral_v<T> || std::is_enum_v<T>;
 template <class T>
 ZILHandleRef ToScript(ZILState* state, T&& value);
 
+// Adds the value to the end of the array as one element.
+template <class T>
+void Append(ZILArray& array, T&& value) {
+    ZILArray_MoveTo(array.length, &array, ToScript(array.owner, std::forward<T>(value)).Get());
+}
+
 // A new array of the items of any container, which are moved out of one that is going away.
 template <class Items>
 ZILArrayPtr ToScriptArray(ZILState* state, Items&& items) {
     ZILArrayPtr array(ZILArray_New(state));
     for (auto&& item : items) {
         if constexpr (std::is_lvalue_reference_v<Items>) {
-            ZILArray_MoveTo(array->length, array.get(), ToScript(state, item).Get());
+            Append(*array, item);
         } else {
-            ZILArray_MoveTo(array->length, array.get(), ToScript(state, std::move(item)).Get());
+            Append(*array, std::move(item));
         }
     }
     return array;

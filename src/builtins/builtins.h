@@ -1,14 +1,14 @@
-// The classes that every state has from the start.
+// The classes that every runtime has: string, array, list, iterator, table, runtime and runtime_exception.
 #pragma once
 
 #include "runtime/types.h"
 
 namespace zarvel {
 
-// Registers string, array, list, iterator, table, runtime and runtime_exception, in this order.
+// Registers them in that order, up to the first that fails.
 ZILError RegisterBuiltInTypes(ZILState* state);
 
-// A handle with a new runtime_exception object.
-ZILHandle* NewRuntimeException(ZILState* state, ZILError code, const char* text);
+// A runtime_exception, with a reference for the caller. Throws std::bad_alloc.
+ZILHandle* NewRuntimeException(ZILState* state, ZILError code, const char* message);
 
 }  // namespace zarvel
