@@ -4,12 +4,19 @@ namespace natives {
 
 ZILError RegisterLibrary(ZILState* state) {
     static constexpr NTLTypeProc kProcs[] = {
-        NativeProc<kColorClass>,   //
-        NativeProc<kPointClass>,   //
-        NativeProc<kSizeClass>,    //
-        NativeProc<kRectClass>,    //
-        NativeProc<kRandomClass>,  //
-        NativeProc<kMathClass>,    //
+        NativeProc<kWideStringClass>,    //
+        NativeProc<kColorClass>,         //
+        NativeProc<kPointClass>,         //
+        NativeProc<kSizeClass>,          //
+        NativeProc<kRectClass>,          //
+        NativeProc<kRandomClass>,        //
+        NativeProc<kTimerClass>,         //
+        NativeProc<kMathClass>,          //
+        NativeProc<kDateTimeClass>,      //
+        NativeProc<kPathClass>,          //
+        NativeProc<kFileClass>,          //
+        NativeProc<kBinaryFileClass>,    //
+        NativeProc<kFileIteratorClass>,  //
     };
     return zarvel::RegisterNativeTypes(state, kProcs);
 }

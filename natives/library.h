@@ -5,12 +5,19 @@
 
 namespace natives {
 
-extern const NativeClass kColorClass;  // Objects: ZTools::ZColor.
-extern const NativeClass kPointClass;  // Objects: ZTools::ZPoint.
+extern const NativeClass kWideStringClass;  // Objects: ZTools::ZWideString.
+extern const NativeClass kColorClass;       // Objects: ZTools::ZColor.
+extern const NativeClass kPointClass;       // Objects: ZTools::ZPoint.
 extern const NativeClass kSizeClass;
 extern const NativeClass kRectClass;  // Objects: ZTools::ZRect.
 extern const NativeClass kRandomClass;
+extern const NativeClass kTimerClass;
 extern const NativeClass kMathClass;
+extern const NativeClass kDateTimeClass;  // Objects: ZTools::ZDateTime.
+extern const NativeClass kPathClass;      // Objects: ZTools::ZPath.
+extern const NativeClass kFileClass;
+extern const NativeClass kBinaryFileClass;
+extern const NativeClass kFileIteratorClass;
 
 // Registers all of them, up to the first that fails.
 ZILError RegisterLibrary(ZILState* state);
