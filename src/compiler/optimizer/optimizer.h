@@ -1,8 +1,8 @@
 // Runs the optimizer's passes over one function's code, as far as its optimisation level goes.
 #pragma once
 
-#include "compiler/optimizer/instruction_list.h"
-#include "compiler/optimizer/register_flow.h"
+#include "runtime/analysis/instruction_list.h"
+#include "runtime/analysis/register_flow.h"
 
 namespace zarvel {
 

@@ -5,8 +5,8 @@
 // other holder of it can tell. `temporaries` are the work registers in which no named variable lives.
 #pragma once
 
-#include "compiler/optimizer/instruction_list.h"
-#include "compiler/optimizer/register_flow.h"
+#include "runtime/analysis/instruction_list.h"
+#include "runtime/analysis/register_flow.h"
 
 namespace zarvel {
 

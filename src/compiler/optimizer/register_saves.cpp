@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "compiler/optimizer/register_flow.h"
+#include "runtime/analysis/register_flow.h"
 
 namespace zarvel {
 namespace {

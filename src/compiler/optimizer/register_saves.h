@@ -1,7 +1,7 @@
 // The frame that gives the caller its work registers back: a push at a function's start and a pop before every return.
 #pragma once
 
-#include "compiler/optimizer/instruction_list.h"
+#include "runtime/analysis/instruction_list.h"
 
 namespace zarvel {
 

@@ -1,4 +1,4 @@
-#include "compiler/optimizer/instruction_list.h"
+#include "runtime/analysis/instruction_list.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,13 +10,6 @@ int SizeOf(const Instruction& instruction) {
     int words = 1;
     for (const Operand& operand : instruction.operands) words += ZILOperandWords(operand.kind);
     return words;
-}
-
-// The address of each instruction, and of the end.
-std::vector<int32_t> Addresses(const InstructionList& code) {
-    std::vector<int32_t> addresses(code.size() + 1);
-    for (size_t i = 0; i < code.size(); ++i) addresses[i + 1] = addresses[i] + SizeOf(code[i]);
-    return addresses;
 }
 
 Instruction DecodeOne(const int32_t* word) {
@@ -44,6 +37,12 @@ bool ResolveBranches(InstructionList& code) {
 }
 
 }  // namespace
+
+std::vector<int32_t> Addresses(const InstructionList& code) {
+    std::vector<int32_t> addresses(code.size() + 1);
+    for (size_t i = 0; i < code.size(); ++i) addresses[i + 1] = addresses[i] + SizeOf(code[i]);
+    return addresses;
+}
 
 int Instruction::Opcode() const {
     return ZILFindVariant(family, {operands[0].kind, operands[1].kind, operands[2].kind, operands[3].kind});

@@ -7,7 +7,7 @@
 #include <bitset>
 #include <vector>
 
-#include "compiler/optimizer/instruction_list.h"
+#include "runtime/analysis/instruction_list.h"
 #include "runtime/context.h"
 
 namespace zarvel {

@@ -1,4 +1,4 @@
-#include "compiler/optimizer/register_flow.h"
+#include "runtime/analysis/register_flow.h"
 
 namespace zarvel {
 namespace {

@@ -47,6 +47,8 @@ using InstructionList = std::vector<Instruction>;
 std::optional<InstructionList> Decode(std::span<const int32_t> words);
 std::vector<int32_t> Encode(const InstructionList& code);
 int CountWords(const InstructionList& code);
+// The address of each instruction, and of the end.
+std::vector<int32_t> Addresses(const InstructionList& code);
 
 // Drops the instructions marked as removed. A branch to one of them reaches the next that stays.
 void Compact(InstructionList& code);
