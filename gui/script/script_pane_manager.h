@@ -8,6 +8,7 @@
 
 #include "gui/panes/pane_manager.h"
 #include "markup/script/runtime_initializer.h"
+#include "zilapi.h"
 
 namespace ZTools {
 
@@ -42,7 +43,7 @@ public:
     // True from OpenWindow to the end of the next Idle.
     bool IsInitialUpdate() const { return initial_update_; }
 
-    // Scripts know views by ids, which are never 0, never come twice, and lapse when the window opens or closes.
+    // Scripts know views by ids, which are never 0, are fresh each time, and lapse when the window opens or closes.
     int RegisterView(ZView* view);
     void UnregisterView(int id) { views_by_id_.erase(id); }
     ZView* GetViewById(int id) const;
@@ -62,15 +63,17 @@ private:
     void DetachRuntime();
     void CollectGarbageWhenDue();
     ZString TakeCompilerMessages();
-    ZString RunConsoleCode(const ZString& code, ZView* sender, bool is_expression);
+    const ZILHandleRef& GetApplicationObject();
+    void ListParameters(const ViewRef& sender);
+    ZString RunConsoleCode(ZString code, const ViewRef& sender, bool is_expression);
 
     template <typename... Arguments>
-    void CallHandler(Handler handler, Arguments... arguments);
+    void CallHandler(Handler handler, const Arguments&... arguments);
 
     RuntimeInitializer initializer_;
     ZILState* runtime_ = nullptr;  // the script tag's
-    ZILHandle* application_ = nullptr;
-    std::array<ZILHandle*, kHandlerCount> handlers_{};
+    ZILHandleRef application_;
+    std::array<ZILHandleRef, kHandlerCount> handlers_;  // empty where the script has no such function
     bool in_idle_handler_ = false;
     bool initial_update_ = false;
     int collection_interval_ = 0;
