@@ -54,6 +54,14 @@ struct CopyArea {
 };
 CopyArea ClipCopy(const Rect& target, const Rect& clip, Point source, const Rect& source_bounds);
 
+// A line takes one step for each pixel along its longer axis. These are the steps that land between the clip
+// rectangle's edges on that axis; `end` is not one of them.
+struct StepRange {
+    int64_t first;
+    int64_t end;
+};
+StepRange ClipLineSteps(Point from, Point to, const Rect& clip);
+
 // Draws on a canvas, which must outlive it, and touches no pixel outside its clip rectangle. The work done is bounded
 // by the clip rectangle, whatever the coordinates.
 class Painter {

@@ -43,6 +43,7 @@ class Font {
 public:
     // Each font is loaded once and lives until the process ends.
     static const Font& Get(const FontRequest& request);
+    explicit Font(const FontRequest& request);
     ~Font();
 
     int LineHeight() const;
@@ -57,8 +58,6 @@ public:
                    const TextColors& colors) const;
 
 private:
-    explicit Font(const FontRequest& request);
-
     std::unique_ptr<class FontFace> face_;
 };
 

@@ -48,6 +48,8 @@ public:
     std::vector<Rect> TakePresented();
 
 private:
+    void Pointer(MessageKind kind, Window window, Point point, InputState button);
+
     class HeadlessDisplay* display_;
     InputState buttons_ = 0;
 };

@@ -19,6 +19,8 @@ struct Message;
 // display, also on later calls; otherwise false, with the reason in `error`. Whatever needs the display calls this
 // itself. Signals keep their usual effect.
 bool OpenDesktop(std::string* error = nullptr);
+// Disconnects; windows and messages that are left vanish. A process may also just end.
+void CloseDesktop();
 
 enum class WindowStyle {
     kResizable,   // title bar and frame; can be resized and maximised

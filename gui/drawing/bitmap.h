@@ -12,6 +12,8 @@
 
 namespace ZTools {
 
+struct DecodedImage;
+
 // The kinds of bitmap; Load takes the same numbers as its mode.
 inline constexpr int kBitmapDevice = 0;  // can be drawn on and copied, but does not give out its pixels
 inline constexpr int kBitmapPixels = 1;
@@ -103,8 +105,8 @@ protected:
     virtual void OnPixelsReplaced() {}
 
 private:
-    void Use(platform::Canvas* canvas, int kind);
-    int Adopt(struct DecodedImage image, int mode);
+    void Use(platform::Canvas* canvas, int kind, std::vector<uint8_t> mask);
+    int Adopt(DecodedImage image, int mode);
 
     int kind_ = kBitmapDevice;
     int hit_threshold_ = 128;

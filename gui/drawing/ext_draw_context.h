@@ -65,6 +65,9 @@ public:
 private:
     // The part of a rectangle that the pixel operations may touch; empty without a bitmap.
     platform::Rect Clipped(const platform::Rect& rect) const;
+    template <typename Change>
+    void ChangePixels(const platform::Rect& rect, Change change);
+    void Shadow(const ZRect& rect, int size, int strength, bool recessed);
 
     int dither_mode_ = kDitherNone;
 };

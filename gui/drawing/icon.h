@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "gui/drawing/bitmap.h"
+#include "markup/weak_ref.h"
 
 namespace ZTools {
 
@@ -23,7 +24,7 @@ class ZIcon {
 public:
     virtual ~ZIcon() = default;
 
-    // The bitmap is not owned.
+    // The bitmap is not owned. One that a document declares is forgotten when it is destroyed.
     virtual void SetBitmap(IBitmap* bitmap) { bitmap_ = bitmap; }
     virtual void ClearBitmap() { bitmap_ = nullptr; }
     virtual void SetSize(int width, int height) { size_ = {width, height}; }
@@ -34,14 +35,14 @@ public:
     virtual bool HitTest(int state, const ZPoint& point) const;
     virtual void SetHoverGamma(int gamma) { hover_gamma_ = gamma; }
 
-    IBitmap* GetBitmap() const { return bitmap_; }
+    IBitmap* GetBitmap() const { return bitmap_.Get(); }
     ZPoint GetSize() const { return size_; }
     int GetHoverGamma() const { return hover_gamma_; }
 
 private:
     ZPoint size_{};
     int hover_gamma_ = kNeutralGamma;
-    IBitmap* bitmap_ = nullptr;
+    ZMLWeakRef<IBitmap> bitmap_;
     std::array<std::optional<ZPoint>, kIconStateCount> offsets_{};
 };
 

@@ -35,13 +35,13 @@ public:
 
     // Handles the window events that the manager has queued, newest first.
     void PumpEvents();
-    void HandleWindowEvent(const ZEvent& event);
+    void HandleWindowEvent(ZEvent& event);
 
 private:
     // The buttons and modifiers held (as mouse flags) and the pointer's place, at one mouse message.
     struct MouseState {
         int flags = 0;
-        platform::Point point;
+        ZPoint point;
 
         bool operator==(const MouseState&) const = default;
     };
@@ -62,7 +62,7 @@ private:
     void OnButtonUp(const platform::Message& message);
     void OnWheel(const platform::Message& message);
     bool IsInPopup() const;
-    void DragWindow(platform::Point point);
+    void DragWindow(ZPoint point);
     void TrackPointer();
 
     MouseState press_;
@@ -83,7 +83,11 @@ private:
 
     enum class WindowDrag { kNone, kArmed, kMoved };
     WindowDrag drag_ = WindowDrag::kNone;
-    platform::Point drag_origin_;
+    ZPoint drag_origin_;
+
+    // Taken before a call into the manager, it tells afterwards whether this object is still there.
+    using Lifetime = std::weak_ptr<const void>;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<char>();
 };
 
 }  // namespace ZTools

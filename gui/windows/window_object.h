@@ -16,6 +16,7 @@ inline constexpr int kWindowTranslucent = 5;
 
 // The answers of HandleMessage.
 inline constexpr int kMessageHandled = 0;
+inline constexpr int kCursorChosen = 1;
 inline constexpr int kDefaultHandling = -1;
 
 // Operations that answer an int answer 0 or -1. A message handler may delete its object once the window is destroyed.
