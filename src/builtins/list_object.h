@@ -90,7 +90,8 @@ template <class Visit>
 void ZILList_ForEach(const ZILList* list, Visit visit) {
     for (ZILListCursor node(list->first); node && node->list;) {
         const ZILListCursor follower(node->next);
-        visit(node.Get());
+        const bool was_deleted = !node->held_by_list && node->ref_count == 1;
+        if (!was_deleted) visit(node.Get());
         node.MoveTo(node->list ? node->next : follower.Get());
     }
 }
