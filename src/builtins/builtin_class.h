@@ -18,14 +18,14 @@ extern const NativeClass kExceptionClass;
 NativeClass BuiltInClass(NativeClass::Table table);
 
 // Objects that come from the state's allocator, by way of their own primitives.
-template <class T, T* (*kNew)(ZILState*), void (*kDelete)(T*), ZILError (*kMark)(ZILState*, T*) = nullptr>
+template <class T, T* (*kNew)(ZILState*), void (*kDelete)(T*), auto kMark = nullptr>
 constexpr NativeObjects InStateMemory() {
     NativeObjects objects = {
         .kind = &object_kind<T>,
         .create = [](ZILState* state) -> void* { return kNew(state); },
         .destroy = [](ZILState*, void* object) { kDelete(static_cast<T*>(object)); },
     };
-    if constexpr (kMark != nullptr) {
+    if constexpr (!std::is_null_pointer_v<decltype(kMark)>) {
         objects.mark = [](ZILState* state, void* object) { return kMark(state, static_cast<T*>(object)); };
     }
     return objects;
