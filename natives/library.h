@@ -14,7 +14,8 @@ extern const NativeClass kRandomClass;
 extern const NativeClass kTimerClass;
 extern const NativeClass kMathClass;
 extern const NativeClass kDateTimeClass;  // Objects: ZTools::ZDateTime.
-extern const NativeClass kPathClass;      // Objects: ZTools::ZPath.
+extern const NativeClass kXmlDocumentClass;
+extern const NativeClass kPathClass;  // Objects: ZTools::ZPath.
 extern const NativeClass kFileClass;
 extern const NativeClass kBinaryFileClass;
 extern const NativeClass kFileIteratorClass;
