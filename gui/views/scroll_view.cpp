@@ -148,19 +148,19 @@ ZPoint ScrollView::MeasureContent() const {
 void ScrollView::Arrange() {
     if (!client_) return;
     Layout();
-    content_size_ = MeasureContent();
     if (autohide_) {
         ShowNeededBars();
         ShowNeededBars();  // the room that one bar has taken or given back may decide about the other
     }
-    client_size_ = client_->GetRect().GetSize();
     if (horizontal_bar_) horizontal_bar_->SetTotalSize(static_cast<float>(std::max(content_size_.x, client_size_.x)));
     if (vertical_bar_) vertical_bar_->SetTotalSize(static_cast<float>(std::max(content_size_.y, client_size_.y)));
 }
 
 void ScrollView::ShowNeededBars() {
-    const bool horizontal_changed = ShowBar(GetHorizontalBar(), client_->GetWidth() < content_size_.x);
-    const bool vertical_changed = ShowBar(GetVerticalBar(), client_->GetHeight() < content_size_.y);
+    // Asked first, or two open bars would keep each other open over content that fits without them.
+    const bool overflows = content_size_.x > GetWidth() - 2 * border_ || content_size_.y > GetHeight() - 2 * border_;
+    const bool horizontal_changed = ShowBar(GetHorizontalBar(), overflows && client_->GetWidth() < content_size_.x);
+    const bool vertical_changed = ShowBar(GetVerticalBar(), overflows && client_->GetHeight() < content_size_.y);
     if (horizontal_changed || vertical_changed) Layout();
 }
 
@@ -170,6 +170,8 @@ void ScrollView::Layout() {
     if (IsShown(GetVerticalBar())) client.right -= bar_size_ + border_;
     if (IsShown(GetHorizontalBar())) client.bottom -= bar_size_ + border_;
     Place(*client_.Get(), client);
+    client_size_ = client_->GetRect().GetSize();
+    content_size_ = MeasureContent();
     if (horizontal_bar_) {
         Place(*horizontal_bar_.Get(), {inner.left, inner.bottom - bar_size_, client.right, inner.bottom});
         horizontal_bar_->SetVisibleSize(static_cast<float>(client_->GetWidth()));

@@ -61,7 +61,7 @@ private:
     ZMLWeakRef<HScrollBar> horizontal_bar_;
     ZMLWeakRef<HScrollBar> vertical_bar_;
 
-    // As they were when the parts were last arranged.
+    // As they were when the parts were last laid out.
     ZPoint content_size_;
     ZPoint client_size_;
 };
