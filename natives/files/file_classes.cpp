@@ -52,7 +52,7 @@ ZILArrayPtr ReadLines(ZILState* state, TextFile& self) {
     while (!self.file.IsEOF()) {
         const ZString line = ReadString<true>(self);
         if (line.IsEmpty() && self.file.IsEOF()) break;
-        ZILArray_MoveTo(lines->length, lines.get(), ToScript(state, line).Get());
+        zarvel::Append(*lines, line);
     }
     return lines;
 }
