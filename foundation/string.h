@@ -71,7 +71,8 @@ public:
     bool ContainsOneOf(View set) const { return SpanExcluding(set) != GetLength(); }
 
     // Changing.
-    void Clear() { Storage().swap(text_); }
+    void Clear() { FreeBuffer(); }
+    void FreeBuffer() { Storage().swap(text_); }
     int AppendChar(int ch);
     int Append(View other) { return Insert(other, GetLength()); }
     int Insert(View other, int index);
