@@ -13,6 +13,7 @@ ZILError RegisterLibrary(ZILState* state) {
         NativeProc<kTimerClass>,         //
         NativeProc<kMathClass>,          //
         NativeProc<kDateTimeClass>,      //
+        NativeProc<kWindowsClass>,       //
         NativeProc<kXmlDocumentClass>,   //
         NativeProc<kPathClass>,          //
         NativeProc<kFileClass>,          //

@@ -14,6 +14,7 @@ extern const NativeClass kRandomClass;
 extern const NativeClass kTimerClass;
 extern const NativeClass kMathClass;
 extern const NativeClass kDateTimeClass;  // Objects: ZTools::ZDateTime.
+extern const NativeClass kWindowsClass;
 extern const NativeClass kXmlDocumentClass;
 extern const NativeClass kPathClass;  // Objects: ZTools::ZPath.
 extern const NativeClass kFileClass;
@@ -23,9 +24,9 @@ extern const NativeClass kFileIteratorClass;
 // Registers all of them, up to the first that fails.
 ZILError RegisterLibrary(ZILState* state);
 
-// The interfaces that the library's classes implement. A host compiles this text before a script imports any of them.
-inline constexpr const char* kLibraryInterfaces =
-    "native interface NoiseGenerator{method float Random(const float x);}"
-    "native interface InputEvent{accessor int EventType();}";
+// The interfaces that the library's classes implement. A host compiles these before a script imports any of them.
+inline constexpr const char* kNoiseGeneratorInterface =
+    "native interface NoiseGenerator{method float Random(const float x);}";
+inline constexpr const char* kInputEventInterface = "native interface InputEvent{accessor int EventType();}";
 
 }  // namespace natives

@@ -9,6 +9,9 @@ namespace platform {
 // Empty when the clipboard holds no text or there is no display.
 std::string ClipboardText();
 
+// The markup of what was copied from a page or a document. Empty when there is none, or no X display.
+std::string ClipboardHtml();
+
 // False when there is no display or it refuses.
 bool SetClipboardText(std::string_view text);
 

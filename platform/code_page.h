@@ -22,6 +22,10 @@ bool IsKnownCodePage(int code_page);
 std::optional<std::u16string> DecodeText(std::string_view bytes, int code_page);
 std::optional<std::string> EncodeText(std::u16string_view text, int code_page);
 
+// Between the bytes of typed text and what the desktop takes.
+std::string WesternToUtf8(std::string_view bytes);
+std::string Utf8ToWestern(std::string_view bytes);
+
 // While it lives, the C library takes this thread's multibyte texts for UTF-8. For libraries that convert names by
 // the locale, which otherwise stays "C".
 class ScopedUtf8Locale {

@@ -194,6 +194,9 @@ bool Wait(int milliseconds = kForever);
 // Dispatches until nothing is waiting (true) or Quit is next (false). Quit stays queued for the outer loop.
 bool DispatchPending();
 
+// Dispatches what is waiting for one top-level window without children; every other message stays queued.
+void DispatchFor(Window window);
+
 // Keeps the windows painted; every other message stays queued.
 void DispatchPaints();
 

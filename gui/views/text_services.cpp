@@ -5,17 +5,6 @@
 #include "platform/code_page.h"
 
 namespace ZTools {
-namespace {
-
-ZString Recode(std::string_view text, int from, int to) {
-    ZWideString wide;
-    wide.ConvertFrom(text, from);
-    ZString result;
-    result.ConvertFrom(wide, to);
-    return result;
-}
-
-}  // namespace
 
 void TextExtent(std::string_view text, int font_style, ZPoint& size) {
     ZDrawContext context;
@@ -27,13 +16,11 @@ void TextExtent(std::string_view text, int font_style, ZPoint& size) {
     size = extent.GetSize();
 }
 
-void CopyTextToClipboard(std::string_view text) {
-    platform::SetClipboardText(Recode(text, platform::kCodePageWestern, platform::kCodePageUtf8));
-}
+void CopyTextToClipboard(std::string_view text) { platform::SetClipboardText(platform::WesternToUtf8(text)); }
 
 void PasteTextFromClipboard(ZString& text) {
     const std::string held = platform::ClipboardText();
-    if (!held.empty()) text = Recode(held, platform::kCodePageUtf8, platform::kCodePageWestern);
+    if (!held.empty()) text = platform::Utf8ToWestern(held);
 }
 
 }  // namespace ZTools

@@ -77,6 +77,8 @@ public:
     void Post(const Message& message) { posted_.push_back(message); }
     void PostQuit(int exit_code) { quit_ = exit_code; }
     std::optional<Message> NextMessage(bool remove);
+    // Takes the next posted or input message of a top-level window.
+    std::optional<Message> TakeMessageFor(Window window);
     // The milliseconds until a timer is due; nothing when none runs.
     std::optional<int64_t> TimeToNextTimer() const;
 

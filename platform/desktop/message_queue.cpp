@@ -59,6 +59,21 @@ std::optional<Message> Desktop::NextQueued(bool remove) {
     return std::nullopt;
 }
 
+std::optional<Message> Desktop::TakeMessageFor(Window window) {
+    const auto take_from = [window](std::deque<Message>& messages) -> std::optional<Message> {
+        const auto next = std::ranges::find(messages, window, &Message::window);
+        if (next == messages.end()) return std::nullopt;
+        const Message message = *next;
+        messages.erase(next);
+        return message;
+    };
+    if (auto message = take_from(posted_)) return message;
+    while (const auto input = take_from(input_)) {
+        if (auto message = Route(*input)) return message;
+    }
+    return std::nullopt;
+}
+
 std::optional<Message> Desktop::NextPaint(bool remove) {
     for (const auto& [id, record] : windows_) {
         if (!NeedsPaint(*record)) continue;
@@ -160,6 +175,12 @@ bool DispatchPending() {
         if (const std::optional<Message> message = Take()) Dispatch(*message);
     }
     return true;
+}
+
+void DispatchFor(Window window) {
+    Desktop& desktop = Desktop::Get();
+    desktop.Pump(0);
+    while (const std::optional<Message> message = desktop.TakeMessageFor(window)) Dispatch(*message);
 }
 
 void DispatchPaints() {

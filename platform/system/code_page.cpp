@@ -158,6 +158,14 @@ std::optional<std::string> EncodeText(std::u16string_view text, int code_page) {
     return page->Encode(text);
 }
 
+std::string WesternToUtf8(std::string_view bytes) {
+    return EncodeText(DecodeText(bytes, kCodePageWestern).value_or(u""), kCodePageUtf8).value_or("");
+}
+
+std::string Utf8ToWestern(std::string_view bytes) {
+    return EncodeText(DecodeText(bytes, kCodePageUtf8).value_or(u""), kCodePageWestern).value_or("");
+}
+
 ScopedUtf8Locale::ScopedUtf8Locale() : previous_(uselocale(Utf8Locale())) {}
 
 ScopedUtf8Locale::~ScopedUtf8Locale() { uselocale(static_cast<locale_t>(previous_)); }

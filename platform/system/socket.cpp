@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/system/descriptor.h"
+
 namespace platform {
 namespace {
 
@@ -14,18 +16,13 @@ bool ShouldTryAgain() { return errno == EAGAIN || errno == EINTR; }
 
 class Socket final : public Connection {
 public:
-    Socket() : descriptor_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    ~Socket() override {
-        if (descriptor_ >= 0) close(descriptor_);
+    bool ConnectTo(const addrinfo& address) {
+        return connect(descriptor_.Get(), address.ai_addr, address.ai_addrlen) == 0;
     }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-
-    bool ConnectTo(const addrinfo& address) { return connect(descriptor_, address.ai_addr, address.ai_addrlen) == 0; }
 
     bool Send(std::string_view bytes, int patience_ms) override {
         while (!bytes.empty()) {
-            const ssize_t sent = send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            const ssize_t sent = send(descriptor_.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (sent >= 0) {
                 bytes.remove_prefix(sent);
             } else if (!ShouldTryAgain() || !WaitFor(POLLOUT, patience_ms)) {
@@ -36,7 +33,7 @@ public:
     }
 
     Received Receive(std::span<char> buffer) override {
-        const ssize_t count = recv(descriptor_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        const ssize_t count = recv(descriptor_.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (count > 0) return {Status::kOpen, static_cast<size_t>(count)};
         if (count == 0) return {Status::kClosed, 0};
         return {ShouldTryAgain() ? Status::kOpen : Status::kBroken, 0};
@@ -46,11 +43,11 @@ public:
 
 private:
     bool WaitFor(short events, int milliseconds) {
-        pollfd request{descriptor_, events, 0};
+        pollfd request{descriptor_.Get(), events, 0};
         return TEMP_FAILURE_RETRY(poll(&request, 1, milliseconds)) > 0;
     }
 
-    int descriptor_;
+    Descriptor descriptor_{socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
 };
 
 }  // namespace

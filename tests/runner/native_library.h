@@ -9,7 +9,8 @@ namespace test {
 // Registers every class, and declares the interfaces that some of them implement.
 inline ZILError RegisterNativeLibrary(ZILState* state) {
     const ZILError error = natives::RegisterLibrary(state);
-    return error ? error : ZCLCompile(state, "interfaces", natives::kLibraryInterfaces);
+    const std::string interfaces = std::string(natives::kNoiseGeneratorInterface) + natives::kInputEventInterface;
+    return error ? error : ZCLCompile(state, "interfaces", interfaces.c_str());
 }
 
 }  // namespace test

@@ -44,6 +44,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::s
     if (id_ > 0) return;
 
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+    signal(SIGINT, SIG_DFL);  // a shell has it ignored by what it runs in the background
     if (!output_file.empty()) {
         const int file = open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         dup2(file, STDOUT_FILENO);

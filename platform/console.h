@@ -1,0 +1,82 @@
+// The process's text console: a window of its own that shows one screen buffer and records what the user does in it.
+//
+// It paints and takes input under any message loop, and also while one of the reads below waits. Meanwhile other
+// windows are repainted, but their input stays queued. Characters are bytes of code page 437.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/console_buffer.h"
+#include "platform/input.h"
+
+namespace platform {
+
+struct KeyRecord {
+    bool down = false;
+    Key key = Key::kNone;
+    int scan_code = 0;
+    char character = 0;
+    InputState state = 0;
+};
+
+struct MouseRecord {
+    enum class Action { kButton, kDoubleClick, kMove, kWheelForward, kWheelBack };
+
+    Action action = Action::kButton;
+    Point cell;
+    InputState state = 0;
+};
+
+// The user has changed the size of the buffer that is shown.
+struct SizeRecord {
+    Size size;
+};
+
+struct FocusRecord {
+    bool focused = false;
+};
+
+using InputRecord = std::variant<KeyRecord, MouseRecord, SizeRecord, FocusRecord>;
+
+class Console {
+public:
+    // False when there is no display, or the console is open already.
+    static bool Open();
+    // Null unless the console is open.
+    static std::shared_ptr<Console> Get();
+
+    virtual ~Console() = default;
+
+    // False once the user has closed the window. No read waits after that.
+    virtual bool IsOpen() const = 0;
+
+    virtual ConsoleBuffer& StandardOutput() = 0;
+    // Shows the buffer for as long as it lives. Before, after and for null, the standard output is shown.
+    virtual void SetActive(const std::shared_ptr<ConsoleBuffer>& buffer) = 0;
+    // Says that a buffer has changed. The window follows even while nobody takes messages, but not for every call.
+    virtual void Changed() = 0;
+    // Paints what has changed, and takes the input that has arrived.
+    virtual void Poll() = 0;
+
+    // UTF-8.
+    virtual std::string Title() const = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    // In cells. The window shows the part of the buffer where the cursor is; the wheel moves it.
+    virtual Size WindowSize() const = 0;
+    virtual void SetWindowSize(Size size) = 0;
+
+    // The oldest records, at most `count`. Reading removes them, and waits until there is one.
+    virtual std::vector<InputRecord> PeekInput(int count) = 0;
+    virtual std::vector<InputRecord> ReadInput(int count) = 0;
+    virtual int InputCount() = 0;
+    virtual void FlushInput() = 0;
+
+    // Lets the user type a line, with echo, and answers at most `count` characters of it and its CR LF. The rest is
+    // kept for the next call.
+    virtual std::string ReadLine(int count) = 0;
+};
+
+}  // namespace platform

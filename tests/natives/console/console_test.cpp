@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "natives/console/line_editor.h"
+#include "platform/headless_desktop.h"
+#include "tests/runner/native_library.h"
+#include "tests/runner/script_host.h"
+#include "tests/support/virtual_desktop.h"
+
+namespace natives {
+namespace {
+
+using platform::Key;
+
+std::string Rows(const platform::ConsoleBuffer& buffer) {
+    std::string text;
+    for (int y = 0; y < buffer.cells.Extent().height; ++y) {
+        for (int x = 0; x < buffer.cells.Extent().width; ++x) text += buffer.cells.At({x, y}).character;
+        text += '|';
+    }
+    return text;
+}
+
+TEST(ConsoleBuffer, WrapsScrollsAndMovesAreas) {
+    platform::ConsoleBuffer buffer({4, 3});
+    buffer.Write("gone\nabcdeX\bf\ngh");
+    EXPECT_EQ(Rows(buffer), "abcd|ef  |gh  |");
+    EXPECT_EQ(buffer.WriteAt({3, 1}, "1234567"), 5);
+    EXPECT_EQ(Rows(buffer), "abcd|ef 1|2345|");
+    buffer.cells.Scroll({-1, 0, 3, 2}, {0, 1}, {0, 0, 3, 3}, {'.'});
+    EXPECT_EQ(Rows(buffer), "...d|.ab1|2ef5|");
+    EXPECT_EQ(buffer.cells.Fill({2, 2, 99, 99}, {'#'}), 2);
+    buffer.Resize({3, 4});
+    EXPECT_EQ(Rows(buffer), "...|.ab|2e#|   |");
+}
+
+// In `keys`, < > ^ v are the arrows, [ and ] Home and End, # Backspace and ~ Delete.
+std::string Edited(ReadStringOptions& options, std::string_view keys) {
+    const std::map<char, Key> special = {{'<', Key::kLeft},   {'>', Key::kRight},     {'^', Key::kUp},
+                                         {'v', Key::kDown},   {'[', Key::kHome},      {']', Key::kEnd},
+                                         {'~', Key::kDelete}, {'#', Key::kBackspace}, {'\n', Key::kEnter}};
+    platform::ConsoleBuffer buffer({4, 2});
+    ConsoleLineEditor editor(buffer, options);
+    for (const char c : keys) {
+        editor.Handle(
+            platform::KeyRecord{.down = true, .key = special.contains(c) ? special.at(c) : Key{}, .character = c});
+    }
+    return Rows(buffer);
+}
+
+TEST(ConsoleLineEditor, EditsInsideItsRectangle) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"abcdefghijk", "abcd|efgh|"}, {"abc<<X>#", "aXc |    |"}, {"abcde^X[~", "Xbcd|e   |"},
+        {"ab\ncd\n^]X", "abX |cd  |"}, {"ab\ncd[#", "abcd|    |"}, {"abcde^vvX", "abcd|eX  |"},
+    };
+    for (const auto& [keys, rows] : cases) {
+        ReadStringOptions options;
+        options.rect = {0, 0, 3, 1};
+        options.allow_key_return = 0;
+        EXPECT_EQ(Edited(options, keys), rows) << keys;
+        EXPECT_EQ(options.max_length, 8);
+    }
+
+    ReadStringOptions options;
+    options.rect = {1, 1, 3, 1};
+    options.allow_only_digits = 1;
+    options.allowed_char_set = "a17";
+    EXPECT_EQ(Edited(options, "a127"), "    | 17 |");
+}
+
+test::ScriptResult RunWithConsole(const std::string& body) {
+    return test::RunScript(R"(import Console; import Windows; import Process;
+        function main() {
+            Console::CreateWindow();
+            Console console = new Console("Under test");
+            Console::SetActive(console);)" +
+                               body + "}",
+                           {}, test::RegisterNativeLibrary);
+}
+
+TEST(Console, KeepsColoursAndAreas) {
+    platform::HeadlessDesktop desktop;
+    const test::ScriptResult result = RunWithConsole(R"(
+        Print(Console::CreateWindow());
+        Console::SetWindowSize(new SmallSize(10, 4));
+        Print(console.PrintLine("hello"));
+        console.PutArea(console.GetArea(new SmallRect(1, 0, 2, 1)), new Location(0, 2));
+        Print(console.GetArea(new SmallRect(0, 2, 2, 1)).GetCharAt(new Location(1, 0)));
+        Print(console.GetCursorPosition().Y);
+        Console::StdOut("shown once the buffer has gone");
+        Print(Console::GetTitle());)");
+    EXPECT_EQ(result.output, "0\n6\n108\n1\nUnder test\n") << result.log;
+}
+
+TEST(Console, TakesKeysAndMouseInARealWindowUntilThatIsClosed) {
+    test::VirtualDesktop desktop;
+    std::jthread user([&] {
+        desktop.Activate("^Under test$");
+        desktop.Type("abx\bc\n");
+        desktop.Activate("^Editor$");
+        desktop.Type("12a3\t");
+        const std::string window = desktop.Activate("^Events$");
+        desktop.Press("ctrl+q");
+        desktop.Xdotool({"mousemove", "--window", window, "20", "20", "click", "3"});
+        desktop.Activate("^Waiting$");
+        desktop.Press("alt+F4");
+    });
+    const test::ScriptResult result = RunWithConsole(R"(
+        Print(console.ReadString(2) + console.ReadString(80) == "abc\r\n");
+
+        ReadStringOptions options = new ReadStringOptions(new SmallRect(2, 2, 10, 1));
+        options.AllowOnlyDigits = true;
+        options.AllowKeyTab = true;
+        Console::SetTitle("Editor");
+        Print(console.ReadString(options));
+        Print(options.EndKey);
+
+        Console::SetTitle("Events");
+        while (true) {
+            var event = console.ReadInput(1)[0];
+            InputEvent any = event;
+            if (any.EventType == Console::KeyEventType) {
+                KeyEvent key = event;
+                if (key.KeyDown && key.Char) Print("" + key.VirtualKeyCode + " " + key.Char + " " + (key.ControlKeyState & 12));
+            } else if (any.EventType == Console::MouseEventType) {
+                MouseEvent mouse = event;
+                if (mouse.ButtonState == 0) continue;
+                Print("" + mouse.ButtonState + " " + mouse.MousePosition.X + " " + mouse.MousePosition.Y);
+                break;
+            }
+        }
+
+        Console::SetTitle("Waiting");
+        Print(console.ReadString(80).length);)");
+    platform::CloseDesktop();
+    EXPECT_EQ(result.output, "1\n123\n9\n81 17 8\n2 2 1\n0\n") << result.log;
+}
+
+}  // namespace
+}  // namespace natives
