@@ -178,6 +178,7 @@ int ParseEnumValue(const ZString& text, std::span<const ZMLNamedValue> table, in
 
 int ParseStringListValue(const ZString& text, ZStringList& out) {
     for (const ZString& item : SplitList(text)) out.Add(item);
+    if (text.LastChar() == ',') out.Add("");
     return kOk;
 }
 

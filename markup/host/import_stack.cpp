@@ -16,7 +16,7 @@ int ZMLImportStack::PushImport(const char* path) {
     // back to one of them on its next round.
     ZPath folder;
     if (!file.IsAbsolute()) folder.SetToCurrentDirectory();
-    ZString key = folder.GetPath() + "\\" + file.GetPath();
+    ZString key = JoinPath(folder.GetPath(), file.GetPath());
 
     const bool is_open = std::find(keys_.begin(), keys_.end(), key) != keys_.end();
     if (is_open || keys_.size() >= kZMLMaxImportDepth) return kZMLImportRecursion;

@@ -38,7 +38,7 @@ private:
         size_t end = text_.find(')', name);
         if (end == kNowhere)
             return text_.find(kReferenceStart, name) == kNowhere ? kZMLSyntaxError : kZMLVariableNotDefined;
-        for (size_t inner; (inner = text_.find(kReferenceStart, name)) < end;) {
+        for (size_t inner; (inner = std::string_view(text_).substr(0, end).find(kReferenceStart, name)) != kNowhere;) {
             ZML_TRY(Expand(inner, depth + 1));
             end = text_.find(')', name);
             if (end == kNowhere) return kZMLSyntaxError;

@@ -34,7 +34,7 @@ int GetDirectory(char* buffer, int size) {
 
 }  // namespace
 
-int ResourceInputProc(ZILState*, int message, char* text, int number, ZILFileHandle* file) {
+int FileInputProc(ZILState*, int message, char* text, int number, ZILFileHandle* file) {
     const auto resource = [file] { return static_cast<ZResource*>(file->stream); };
     switch (message) {
         case ZIL_File_Open: return Open(text, *file);

@@ -6,6 +6,6 @@
 namespace ZTools {
 
 // A ZILFileInputProc over ZResource.
-int ResourceInputProc(ZILState* state, int message, char* text, int number, ZILFileHandle* file);
+int FileInputProc(ZILState* state, int message, char* text, int number, ZILFileHandle* file);
 
 }  // namespace ZTools

@@ -84,7 +84,7 @@ int ScriptTag::StartRuntime(const ZString& file_text) {
 ZILError ScriptTag::PrepareRuntime() {
     runtime_->host_data = this;
     runtime_->log_proc = LogProc;
-    runtime_->file_input_proc = ResourceInputProc;
+    runtime_->file_input_proc = FileInputProc;
     ZCLSetFatalErrorCallback(runtime_, LogProc);
     ZML_TRY(ZILUseFixedMemory(runtime_));
     runtime_->machine_vector = ExceptionProc;
