@@ -21,11 +21,15 @@ void LineEcho::Show(std::string_view line, size_t position) {
 
     // Text that stood at the cursor is pushed to the right, as far as the end of the line's last row.
     const TerminalScreen::Row pushed = start_->row >= 0 ? screen_.GetRow(start_->row) : TerminalScreen::Row();
-    for (size_t i = 0; i < line.size(); ++i) Cover(i, {Printable(line[i]), screen_.Color()});
     const size_t room = screen_.Columns() - PositionOf(line.size()).column;
     for (size_t i = 0; i < room && start_->column + i < pushed.size(); ++i) {
         Cover(line.size() + i, pushed[start_->column + i]);
     }
+
+    // No character that is further from the cursor than the buffer is large can be in it.
+    const size_t reach = static_cast<size_t>(screen_.Columns()) * screen_.BufferRows();
+    const size_t end = std::min(line.size(), position + reach);
+    for (size_t i = position - std::min(position, reach); i < end; ++i) Cover(i, {Printable(line[i]), screen_.Color()});
     screen_.SetCursor(PositionOf(position));
 }
 

@@ -96,8 +96,12 @@ int ZTerminalControl::Open() {
 void ZTerminalControl::UpdateSize(ZDrawContext& /*context*/) {
     const int dw = cell_size_.x * screen_.Columns() + 2 * kPadding - GetWidth();
     const int dh = cell_size_.y * screen_.PageRows() + 2 * kPadding - GetHeight();
-    ResizeBy(dw, dh);
-    if (ZView* parent = GetParent()) parent->ResizeBy(dw, dh);
+    for (ZView* view : {static_cast<ZView*>(this), GetParent()}) {
+        if (!view) continue;
+        view->Redraw();
+        view->ResizeBy(dw, dh);
+        view->Redraw();
+    }
 }
 
 int ZTerminalControl::HandleEvent(ZEvent* event) {

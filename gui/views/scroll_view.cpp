@@ -127,8 +127,9 @@ void ScrollView::ResizeTo(int width, int height) {
     if (IsOpen()) Arrange();
 }
 
+// Arrange lays out all the children; doing that twice would double the work with every nested scroll view.
 void ScrollView::ResizeBy(int dw, int dh) {
-    ZView::ResizeBy(dw, dh);
+    GrowBy(dw, dh);
     Arrange();
 }
 

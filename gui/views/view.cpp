@@ -145,10 +145,14 @@ void ZView::MoveBy(int dx, int dy) {
     MoveTo({LimitCoordinate(int64_t{rect_.left} + dx), LimitCoordinate(int64_t{rect_.top} + dy)});
 }
 
+void ZView::GrowBy(int dw, int dh) {
+    if (!HasFlags(kCanResize)) return;
+    ZView::ResizeTo(LimitLength(int64_t{GetWidth()} + dw), LimitLength(int64_t{GetHeight()} + dh));
+}
+
 void ZView::ResizeBy(int dw, int dh) {
     const ZPoint old_size = rect_.GetSize();
-    if (HasFlags(kCanResize))
-        ZView::ResizeTo(LimitLength(int64_t{old_size.x} + dw), LimitLength(int64_t{old_size.y} + dh));
+    GrowBy(dw, dh);
     const ZRect rect = rect_;
     for (const ViewRef& child : CreateChildIterator()) {
         if (child) AlignChild(*child.Get(), rect, rect.GetSize() - old_size);

@@ -129,6 +129,9 @@ protected:
     int OnChildDestroy(const ZMLChild& child) override;
     int OnDestroy(ZMLEventDestroy& event) override;
 
+    // ResizeBy without the layout of the children.
+    void GrowBy(int dw, int dh);
+
     // Adds a child that no document declares; it lives until Destroy.
     template <typename View>
     View* AddNewChild() {

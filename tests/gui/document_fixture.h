@@ -154,7 +154,9 @@ protected:
         const platform::Canvas before = Pixels();
         manager.AddDirtyRect({});
         Deliver<SysWindowRedraw>(manager);
-        const platform::Canvas& after = Pixels();
+        pane_window.PumpEvents();  // no tick, in which a cursor might blink
+        platform::queue::DispatchPending();
+        const platform::Canvas& after = desktop.Pixels(Window());
         int count = 0;
         for (int y = 0; y < after.Height(); ++y) {
             for (int x = 0; x < after.Width(); ++x) count += before.At(x, y) != after.At(x, y);

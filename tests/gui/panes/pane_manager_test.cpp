@@ -109,6 +109,19 @@ TEST_F(PaneManagerTest, HoverFollowsTheMouse) {
     EXPECT_THAT(TakeLog(), ElementsAre("outer enter", "outer leave", "stray enter", "stray leave"));
 }
 
+TEST_F(PaneManagerTest, ConvertsPlacesForAView) {
+    OpenViews(kNestedViews);
+    Find("outer").SetScrollOffset({5, 0});
+    manager.MouseMove({100, 50});
+    SystemGetAbsolutePoint point(&Find("inner"), {1, 2});
+    SystemGetMousePosition mouse(&Find("inner"));
+    SystemGetWindowRect window(nullptr);
+    for (ZEvent* event : std::initializer_list<ZEvent*>{&point, &mouse, &window}) manager.HandleEvent(event);
+    EXPECT_EQ(point.payload, (ZPoint{6, 12}));
+    EXPECT_EQ(mouse.payload, (ZPoint{75, 20}));
+    EXPECT_EQ(window.payload, (ZRect{0, 0, 200, 100}));
+}
+
 TEST_F(PaneManagerTest, APopupTakesAllInputUntilItCloses) {
     OpenViews(kNestedViews);
     Find("root").TakeFocus();

@@ -153,6 +153,16 @@ TEST_F(TerminalTest, PaintsColoursAndTheCursor) {
     EXPECT_EQ(PixelAt(20, 10), 0x102030U);
 }
 
+TEST_F(TerminalTest, WritesOverACentredPicture) {
+    OpenDocument(Document(Surface("<terminalcontrol name='t' autosize='no' bitmap='bitmaps.picture'/>"), "",
+                          "<bitmaps><bitmap name='picture' size='100,80' fill='#00ff00'/></bitmaps>"));
+    Print("\n.                  .");
+    EXPECT_EQ(PixelAt(49, 20), kWhite);
+    EXPECT_EQ(PixelAt(50, 20), 0x00FF00U);
+    EXPECT_EQ(PixelAt(149, 89), 0x00FF00U);
+    EXPECT_EQ(PixelAt(149, 90), kWhite);
+}
+
 TEST_F(TerminalTest, EveryCharacterIsOneCellWide) {
     OpenTerminal();
     const auto second_cell = [this](char first) {

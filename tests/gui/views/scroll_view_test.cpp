@@ -97,6 +97,16 @@ TEST_F(ScrollViewTest, FollowsATerminalsCursor) {
     EXPECT_EQ(CountStalePixels(), 0);
 }
 
+TEST_F(ScrollViewTest, NestsDeeply) {
+    std::string content = "<probe name='core' align='resizeabs' flags='canresize'/>";
+    for (int depth = 0; depth < 45; ++depth) {
+        content.insert(0, "<scrollview align='resizeabs' flags='canresize' border='1' autohide='yes'>");
+        content += "</scrollview>";
+    }
+    OpenScrollView("autohide='yes'", content);
+    EXPECT_EQ(AbsoluteRect(Find("core")), (ZRect{46, 46, 154, 54}));
+}
+
 TEST(ScrollBarTest, ThumbGeometry) {
     HScrollBar bar;
     bar.ResizeTo(100, 8);
