@@ -172,7 +172,8 @@ ZILError ZILReadCode(ZILState* state, int address, int* word) {
     return ZIL_No_Exception;
 }
 
-ZILError ZILInstallCode(ZILState* state, std::vector<int32_t> code, std::span<const ZILCodePlacement> placements) {
+ZILError ZILInstallCode(ZILState* state, const std::vector<int32_t>& code,
+                        std::span<const ZILCodePlacement> placements) {
     Program& program = state->program;
     for (const ZILCodePlacement& placement : placements) {
         if (!program.HasFunction(placement.function)) return ZIL_ERR_Invalid_Function_Index;
@@ -190,7 +191,9 @@ ZILError ZILInstallCode(ZILState* state, std::vector<int32_t> code, std::span<co
         program.functions[placement.function].code_address = placement.address;
         program.functions[placement.function].code_size = placement.size;
     }
-    program.code = std::move(code);
+    // Unlike an assignment, this leaves room for the next link.
+    program.code.resize(code.size());
+    std::copy(code.begin(), code.end(), program.code.begin());
     return ZIL_No_Exception;
 }
 

@@ -130,7 +130,8 @@ struct ZILCodePlacement {
 // The last step of a link, which takes effect as a whole or not at all: replaces the code segment and gives the placed
 // functions their addresses. Every address the runtime holds (of threads, of calls in progress, of the initialisation
 // code) keeps its offset in its function; one inside a body that was replaced moves to the start of the new one.
-ZILError ZILInstallCode(ZILState* state, std::vector<int32_t> code, std::span<const ZILCodePlacement> placements);
+ZILError ZILInstallCode(ZILState* state, const std::vector<int32_t>& code,
+                        std::span<const ZILCodePlacement> placements);
 
 // Functions. A look-up answers the first match, or -1 and a null entry; the entry may be left out.
 ZILError ZILAddFunction(ZILState* state, int type_id, int member_index, int flags, const char* name, int* index);

@@ -115,7 +115,7 @@ ZILError LinkBody(ZCLFunc& func, ZCLState& state, zarvel::LinkedFunction& linked
     Optimize(code, func, state);
     linked.code.clear();
     linked.calls.clear();
-    linked.is_new = true;
+    linked.change = zarvel::CodeChange::Replaced;
     Append(linked, code);
     return ZIL_No_Exception;
 }
@@ -126,6 +126,7 @@ ZILError LinkNewInitializers(ZCLFunc& init, ZCLState& state, zarvel::LinkedFunct
     InstructionList code;
     ZCL_TRY(ReadBody(init, state, program.init_words, program.init_literals, code));
     Optimize(code, init, state);
+    if (code.size() > 1) linked.change = zarvel::CodeChange::Extended;
     if (!linked.code.empty()) linked.code.pop_back();
     Append(linked, code);
     program.init_words = init.code.size() - 1;

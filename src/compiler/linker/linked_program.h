@@ -1,5 +1,5 @@
-// What the linker remembers from one link to the next, so that it completes every function only once.
-// Nothing but the linker looks inside.
+// What the linker remembers from one link to the next, so that it completes every function once and rewrites only the
+// code that has changed or moved. Nothing but the linker looks inside.
 #pragma once
 
 #include <cstddef>
@@ -8,29 +8,32 @@
 
 namespace zarvel {
 
+// How a function's code differs from what the runtime has of it.
+enum class CodeChange { None, Extended, Replaced };
+
 struct LinkedFunction {
+    int End() const { return address + static_cast<int>(code.size()); }
+
     // Complete but for its calls, which still name their functions by handle.
     std::vector<int32_t> code;
     // Where those calls stand in the code.
     std::vector<int> calls;
-    // The code segment does not hold this code yet, nor an earlier part of it.
-    bool is_new = false;
+    int address = 0;
+    CodeChange change = CodeChange::None;
     // A link has failed for want of the function's body. The next one makes do with default code.
     bool reported_missing = false;
-    int address = 0;
 };
 
-// What the runtime was last told about a script class.
-struct LinkedClass {
-    bool operator==(const LinkedClass&) const = default;
-
-    int instance_size = 0;
-    std::vector<int> methods;
+struct LinkedCall {
+    int address = 0;
+    int function = 0;
 };
 
 struct LinkedProgram {
     std::vector<LinkedFunction> functions;  // by function handle
-    std::vector<LinkedClass> classes;       // by type id
+    // The code segment, and the calls in it in the order of their addresses.
+    std::vector<int32_t> code;
+    std::vector<LinkedCall> calls;
     // How much of the global initialisation function has been completed.
     size_t init_words = 0;
     size_t init_literals = 0;

@@ -1,4 +1,10 @@
 // A link has two halves. The first completes functions and may fail; only the second touches the running program.
+//
+// The code segment holds the functions in the order of their classes and indexes. It is rewritten from the first
+// function that has changed, so a typed line costs about the same however many came before it.
+#include <algorithm>
+#include <utility>
+
 #include "compiler/global_init.h"
 #include "compiler/linker/function_link.h"
 #include "compiler/model/text_forms.h"
@@ -8,6 +14,7 @@
 
 namespace {
 
+using zarvel::CodeChange;
 using zarvel::LinkedFunction;
 
 constexpr double kMillisecondsPerSecond = 1000;
@@ -16,13 +23,15 @@ bool HoldsCode(const ZCLClass& type) {
     return (type.family == kFamilyClass || type.family == kFamilyThread) && !IsNativeClass(type);
 }
 
-// In the order of the code segment.
-template <class Visit>
-void ForEachFunction(const ZCLState& state, Visit visit) {
-    for (const ZCLClass& type : state.classes) {
-        if (!HoldsCode(type)) continue;
-        for (ZCLFunc& func : type.functions) visit(func);
-    }
+LinkedFunction& Linked(ZCLState& state, const ZCLFunc& func) { return state.linked_program.functions.at(func.handle); }
+
+void SortChangedFunctions(ZCLState& state) {
+    std::vector<ZCLFunc*>& changed = state.changed_functions;
+    changed.push_back(&InitFunc(state));
+    std::sort(changed.begin(), changed.end(), [](const ZCLFunc* a, const ZCLFunc* b) {
+        return std::pair(a->class_id, a->index) < std::pair(b->class_id, b->index);
+    });
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
 }
 
 int ReportMissingBody(ZCLState& state, const ZCLFunc& func) {
@@ -35,81 +44,116 @@ int ReportMissingBody(ZCLState& state, const ZCLFunc& func) {
 // as well, or a single typed line would put an end to the program.
 ZILError CompleteFunctions(ZCLState& state) {
     ZILError error = ZIL_No_Exception;
-    ForEachFunction(state, [&](ZCLFunc& func) {
-        if (func.linked) return;
-        const bool lacks_body = func.code.empty() && func.is_strict && func.forward_index == ZCLFunc::kNotForwarded;
-        bool& reported = state.linked_program.functions.at(func.handle).reported_missing;
-        const bool fails = lacks_body && !std::exchange(reported, true);
-        if (!error) error = fails ? ReportMissingBody(state, func) : ZCLFunc_Link(func, state);
-    });
+    for (ZCLFunc* func : state.changed_functions) {
+        if (!HoldsCode(state.classes[func->class_id])) continue;
+        const bool lacks_body = func->code.empty() && func->is_strict && func->forward_index == ZCLFunc::kNotForwarded;
+        const bool fails = lacks_body && !std::exchange(Linked(state, *func).reported_missing, true);
+        if (!error) error = fails ? ReportMissingBody(state, *func) : ZCLFunc_Link(*func, state);
+    }
     return error;
 }
 
-ZILError DescribeScriptClass(ZCLState& state, const ZCLClass& type) {
-    zarvel::LinkedClass layout = {type.members.Count(), {}};
-    for (const ZCLFunc& func : type.functions) layout.methods.push_back(func.handle);
-    zarvel::LinkedClass& known = state.linked_program.classes[type.type_id];
-    if (layout == known) return ZIL_No_Exception;
-    ZCL_TRY(ZILSetClassInstanceSize(state.runtime, type.type_id, layout.instance_size));
-    ZCL_TRY(ZILSetClassVTable(state.runtime, type.type_id, layout.methods.data(), type.functions.Count()));
-    known = std::move(layout);
+ZILError DescribeClass(ZILState* runtime, const ZCLClass& type) {
+    if (type.family != kFamilyClass || (type.modifiers & kModifierNative) || type.type_id == type_global) {
+        return ZIL_No_Exception;
+    }
+    std::vector<int> methods;
+    if (!type.is_native) {
+        ZCL_TRY(ZILSetClassInstanceSize(runtime, type.type_id, type.members.Count()));
+        for (const ZCLFunc& func : type.functions) methods.push_back(func.handle);
+    }
+    ZCL_TRY(ZILSetClassVTable(runtime, type.type_id, methods.data(), type.functions.Count()));
+    ZILTypeInfo& info = runtime->program.Type(type.type_id);
+    info.default_constructor = type.special.default_constructor;
+    info.copy_constructor = type.special.copy_constructor;
+    info.third_special_method = type.special.third_special_method;
+    info.string_convertor = type.special.string_convertor;
     return ZIL_No_Exception;
 }
 
-// A class may change after its first link: a later text can give it a body, and a method literal adds a method.
-ZILError DescribeClasses(ZCLState& state) {
-    for (const ZCLClass& type : state.classes) {
-        if (type.family != kFamilyClass || (type.modifiers & kModifierNative) || type.type_id == type_global) continue;
-        ZCL_TRY(type.is_native ? ZILSetClassVTable(state.runtime, type.type_id, nullptr, type.functions.Count())
-                               : DescribeScriptClass(state, type));
-        ZILTypeInfo& info = state.runtime->program.Type(type.type_id);
-        info.default_constructor = type.special.default_constructor;
-        info.copy_constructor = type.special.copy_constructor;
-        info.third_special_method = type.special.third_special_method;
-        info.string_convertor = type.special.string_convertor;
+// A class may change after its first link: a later text can give it a body, and a method literal adds a method. Members
+// never come without a constructor, so the changed functions tell.
+ZILError DescribeChangedClasses(ZCLState& state) {
+    int described = type_null;
+    for (const ZCLFunc* func : state.changed_functions) {
+        if (std::exchange(described, func->class_id) == func->class_id) continue;
+        ZCL_TRY(DescribeClass(state.runtime, state.classes[described]));
     }
     return ZIL_No_Exception;
 }
 
-// Turns every call by function handle into a jump to the function's address.
-void ZCLPostLink(ZCLState& state, const std::vector<ZILCodePlacement>& placements, ZCLIntArray& code) {
-    const std::vector<LinkedFunction>& functions = state.linked_program.functions;
-    for (const ZILCodePlacement& caller : placements) {
-        for (int offset : functions[caller.function].calls) {
-            int32_t* call = &code[caller.address + offset];
-            const auto handle = static_cast<size_t>(call[1]);
-            if (handle >= functions.size() || functions[handle].code.empty()) {
-                ZILMessageLog(state.runtime, "Error in ZCLPostLink(): Function handle %d not found!\n", call[1]);
-                continue;
-            }
-            call[0] = kOpJsr;
-            call[1] = functions[handle].address;
+// Where the function before this one ends.
+int StartAddress(ZCLState& state, const ZCLFunc& func) {
+    for (int type_id = func.class_id; type_id >= type_global; --type_id) {
+        const ZCLClass& type = state.classes[type_id];
+        const int count = type_id == func.class_id ? func.index : type.functions.Count();
+        if (count > 0 && HoldsCode(type)) return Linked(state, type.functions[count - 1]).End();
+    }
+    return 0;
+}
+
+ZILCodePlacement Place(ZCLState& state, const ZCLFunc& func) {
+    zarvel::LinkedProgram& program = state.linked_program;
+    LinkedFunction& linked = Linked(state, func);
+    linked.address = static_cast<int>(program.code.size());
+    program.code.insert(program.code.end(), linked.code.begin(), linked.code.end());
+    for (int offset : linked.calls) program.calls.push_back({linked.address + offset, linked.code[offset + 1]});
+    return {func.handle, linked.address, static_cast<int>(linked.code.size()), linked.change == CodeChange::Replaced};
+}
+
+// Lays out this function and all that follow it.
+std::vector<ZILCodePlacement> PlaceFrom(ZCLState& state, const ZCLFunc& first) {
+    zarvel::LinkedProgram& program = state.linked_program;
+    const int start = StartAddress(state, first);
+    program.code.resize(start);
+    while (!program.calls.empty() && program.calls.back().address >= start) program.calls.pop_back();
+
+    std::vector<ZILCodePlacement> placements;
+    for (int type_id = first.class_id; type_id < state.classes.Count(); ++type_id) {
+        const ZCLClass& type = state.classes[type_id];
+        if (!HoldsCode(type)) continue;
+        for (int index = type_id == first.class_id ? first.index : 0; index < type.functions.Count(); ++index) {
+            placements.push_back(Place(state, type.functions[index]));
         }
+    }
+    return placements;
+}
+
+// Turns every call by function handle into a jump to the function's address.
+void ZCLPostLink(ZCLState& state) {
+    zarvel::LinkedProgram& program = state.linked_program;
+    for (const zarvel::LinkedCall& call : program.calls) {
+        const auto handle = static_cast<size_t>(call.function);
+        if (handle >= program.functions.size() || program.functions[handle].code.empty()) {
+            ZILMessageLog(state.runtime, "Error in ZCLPostLink(): Function handle %d not found!\n", call.function);
+            continue;
+        }
+        program.code[call.address] = kOpJsr;
+        program.code[call.address + 1] = program.functions[handle].address;
     }
 }
 
 ZILError InstallCode(ZCLState& state) {
-    ZCLIntArray code;
-    std::vector<ZILCodePlacement> placements;
-    ForEachFunction(state, [&](const ZCLFunc& func) {
-        LinkedFunction& linked = state.linked_program.functions[func.handle];
-        linked.address = static_cast<int>(code.size());
-        const bool is_new = std::exchange(linked.is_new, false);
-        placements.push_back({func.handle, linked.address, static_cast<int>(linked.code.size()), is_new});
-        code.insert(code.end(), linked.code.begin(), linked.code.end());
+    const std::vector<ZCLFunc*>& changed = state.changed_functions;
+    const auto first = std::find_if(changed.begin(), changed.end(), [&](const ZCLFunc* func) {
+        return Linked(state, *func).change != CodeChange::None;
     });
-    ZCLPostLink(state, placements, code);
-    return ZILInstallCode(state.runtime, std::move(code), placements);
+    if (first == changed.end()) return ZIL_No_Exception;
+    const std::vector<ZILCodePlacement> placements = PlaceFrom(state, **first);
+    ZCLPostLink(state);
+    return ZILInstallCode(state.runtime, state.linked_program.code, placements);
 }
 
 ZILError Link(ZCLState& state) {
     state.optimizer_totals = {};
-    state.changed_functions.clear();
     state.linked_program.functions.resize(state.runtime->program.functions.size());
-    state.linked_program.classes.resize(state.classes.Count());
+    SortChangedFunctions(state);
     ZCL_TRY(CompleteFunctions(state));
-    ZCL_TRY(DescribeClasses(state));
-    return InstallCode(state);
+    ZCL_TRY(DescribeChangedClasses(state));
+    ZCL_TRY(InstallCode(state));
+    for (const ZCLFunc* func : state.changed_functions) Linked(state, *func).change = CodeChange::None;
+    state.changed_functions.clear();
+    return ZIL_No_Exception;
 }
 
 void PrintStatistics(ZCLState& state) {
