@@ -79,7 +79,7 @@ struct TextNotes {
     // The functions whose bodies were skipped.
     std::vector<ZCLFunc*> promised_bodies;
     // By file and locator.
-    std::map<std::pair<std::string, int>, Selftest> selftests;
+    std::map<std::pair<const ZCLFile*, int>, Selftest> selftests;
     // The first function literal of the initialisation function that is not compiled yet.
     size_t next_function_literal = 0;
 };
@@ -115,8 +115,11 @@ struct ZCLState : ZCLStateBase {
     int miScopeFunc = zarvel::kInitFunction;
     int miCodeClass = type_global;
     int miCodeFunc = zarvel::kInitFunction;
-    // A further class whose constants and functions are visible, or 0: the one being called, in an argument list.
+    // A further class whose constants and functions are visible, or 0: the one whose constant is being initialised or,
+    // in an argument list, the one being called.
     int miQualClass = 0;
+    // The former of the two, whose constants stay visible in argument lists.
+    int constant_class = 0;
 
     zarvel::SimulatedMachine machine;
     zarvel::StatementContext statement;

@@ -8,6 +8,7 @@
 
 #include "builtins/builtins.h"
 #include "compiler/diagnostic_codes.h"
+#include "compiler/zilcompiler.h"
 #include "runtime/calls.h"
 #include "runtime/memory.h"
 #include "runtime/native_call.h"
@@ -37,10 +38,11 @@ ZILError ZILInitializeRuntime(ZILState* state) {
     RaiseIfError(ZILInitHandles(state));
     state->program.data.emplace_back();
     state->program.constants.push_back(NewNull(state));
-    return ZIL_No_Exception;
+    return ZILInitializeCompiler(state);
 }
 
 ZILError ZILTerminateRuntime(ZILState* state) {
+    ZCLFreeCompiler(state);
     const ZILError code_error = ZILTerminateCode(state);
     const ZILError handle_error = ZILTerminateHandles(state);
     return code_error ? code_error : handle_error;

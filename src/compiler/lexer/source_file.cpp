@@ -6,6 +6,24 @@
 #include "compiler/lexer/scanner.h"
 #include "compiler/options.h"
 
+namespace {
+
+void MatchBrackets(std::vector<ZCLToken>& tokens, Token opening, Token closing) {
+    std::vector<ZCLToken*> open;
+    int locator = 0;
+    for (ZCLToken& token : tokens) {
+        ++locator;
+        if (token.id == opening) {
+            open.push_back(&token);
+        } else if (token.id == closing && !open.empty()) {
+            open.back()->group_end = locator;
+            open.pop_back();
+        }
+    }
+}
+
+}  // namespace
+
 const ZCLToken ZCLFile::kNoToken;
 
 int ZCLFile::Open(std::string_view name, std::string_view text, std::string_view path, const ZCLOptions& options) {
@@ -28,6 +46,9 @@ int ZCLFile::Open(std::string_view name, std::string_view text, std::string_view
         }
     }
     end_of_text_ = scanner.Position();
+    MatchBrackets(tokens_, Token::LeftParen, Token::RightParen);
+    MatchBrackets(tokens_, Token::LeftBrace, Token::RightBrace);
+    MatchBrackets(tokens_, Token::LeftBracket, Token::RightBracket);
     return 0;
 }
 

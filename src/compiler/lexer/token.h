@@ -66,6 +66,8 @@ struct ZCLToken {
     std::string text;
     // The full value of a number literal, also of one that is too large for an int. Never negative.
     double value = 0;
+    // Of an opening bracket: the locator behind the bracket that closes it, or 0 when none does.
+    int group_end = 0;
     // The place just behind the token.
     ZCLPosition end;
 };

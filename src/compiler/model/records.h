@@ -154,10 +154,11 @@ struct ZCLClass {
     bool is_native = false;  // a type proc implements it
     bool has_body = false;
     bool has_constructor = false;
-    bool last_function_is_method = false;
     ZCLSpecialMethods special;
     ZCLArray<ZCLFunc> functions;
     ZCLArray<ZCLVar> members;
+    // The functions of the hybrid base whose delegates the members after the first hold, in order.
+    std::vector<int> hybrid_functions;
     std::vector<std::string> aliases;
     ZCLSignature signature;  // of a delegate or thread type
 
