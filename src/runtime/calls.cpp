@@ -10,18 +10,17 @@
 
 namespace zarvel {
 
-int EntryOf(const Program& program, int function_index) {
-    if (!program.HasFunction(function_index)) Raise(ZIL_ERR_Invalid_Function_Index);
-    const ZILFuncInfo& function = program.functions[function_index];
-    if (function.code_size == 0 || !program.HasAddress(function.code_address)) Raise(ZIL_VM_Invalid_Code_Address);
-    return function.code_address;
+int FunctionEntry(const Program& program, int function_index) {
+    const int entry = program.EntryOf(function_index);
+    if (entry < 0)
+        Raise(program.HasFunction(function_index) ? ZIL_VM_Invalid_Code_Address : ZIL_ERR_Invalid_Function_Index);
+    return entry;
 }
 
-int MethodOf(const Program& program, const ZILTypeInfo& type, int member_index) {
-    if (member_index < 0 || member_index >= type.method_count || type.method_table_offset == 0) {
-        Raise(ZIL_ERR_Invalid_Member_Index);
-    }
-    return program.strings.Words(type.method_table_offset)[member_index];
+int MethodEntry(const Program& program, const ZILTypeInfo& type, int member_index) {
+    const int function_index = program.MethodOf(type, member_index);
+    if (function_index < 0) Raise(ZIL_ERR_Invalid_Member_Index);
+    return FunctionEntry(program, function_index);
 }
 
 SavedContext::SavedContext(ZILState* state) : state_(state), context_(state->context) {
@@ -226,7 +225,7 @@ ZILError ZILCallFunctionIndex(ZILState* state, int function_index) {
         const ZILFuncInfo& function = program.functions[function_index];
         ZILTypeInfo* type = ZILGetTypeInfo(state, function.type_id);
         if (type && type->is_native) return CallNativeFunction(state, *type, function.member_index);
-        return RunFrom(state, EntryOf(program, function_index));
+        return RunFrom(state, FunctionEntry(program, function_index));
     });
 }
 
@@ -236,7 +235,7 @@ ZILError ZILCallMember(ZILState* state, ZILHandle* object, int member_index) {
         const ZILTypeInfo* type = object ? ZILGetTypeInfo(state, object->type) : nullptr;
         if (!type || type->family != kFamilyClass) return ZIL_ERR_Invalid_Handle_Type;
         if (type->is_native) return CallNativeMethod(state, object, member_index);
-        const int entry = EntryOf(program, MethodOf(program, *type, member_index));
+        const int entry = MethodEntry(program, *type, member_index);
         Replace(state, state->context->registers[kThisRegister], AddRef(object));
         return RunFrom(state, entry);
     });

@@ -22,11 +22,9 @@ inline void PushReturnAddress(ZILContext* context, int32_t address) {
     *--context->call_top = address;
 }
 
-// Where the code of a linked script function starts.
-int EntryOf(const Program& program, int function_index);
-
-// The function that a script class has for the member index.
-int MethodOf(const Program& program, const ZILTypeInfo& type, int member_index);
+// Where the code of a script function, or of a script class's method, starts.
+int FunctionEntry(const Program& program, int function_index);
+int MethodEntry(const Program& program, const ZILTypeInfo& type, int member_index);
 
 // Surrounds every call into script code that the script itself did not make: when it ends, the current context has its
 // r0, r1, stack pointers and program counter back, however the call ended.

@@ -9,6 +9,7 @@
 
 #include "runtime/calls.h"
 #include "runtime/native_call.h"
+#include "runtime/steps/step_cache.h"
 
 namespace zarvel {
 
@@ -163,6 +164,7 @@ ZILError ZILWriteCode(ZILState* state, int address, const int* words, int count)
     std::vector<int32_t>& code = state->program.code;
     code.resize(std::max<size_t>(code.size(), address + count));
     std::copy_n(words, count, code.begin() + address);
+    state->steps->Forget(state);
     return ZIL_No_Exception;
 }
 
@@ -194,6 +196,7 @@ ZILError ZILInstallCode(ZILState* state, const std::vector<int32_t>& code,
     // Unlike an assignment, this leaves room for the next link.
     program.code.resize(code.size());
     std::copy(code.begin(), code.end(), program.code.begin());
+    state->steps->Forget(state);
     return ZIL_No_Exception;
 }
 

@@ -107,6 +107,19 @@ struct Program {
     bool HasFunction(int index) const { return static_cast<size_t>(index) < functions.size(); }
     bool HasAddress(int address) const { return static_cast<size_t>(address) < code.size(); }
     ZILTypeInfo& Type(int type_id) const { return *types[type_id]; }
+
+    // The function that a script class has for the member index, or -1.
+    int MethodOf(const ZILTypeInfo& type, int member_index) const {
+        if (member_index < 0 || member_index >= type.method_count || type.method_table_offset == 0) return -1;
+        return strings.Words(type.method_table_offset)[member_index];
+    }
+
+    // Where the code of a script function starts; -1 when there is no such function, or it is not linked.
+    int EntryOf(int function_index) const {
+        if (!HasFunction(function_index)) return -1;
+        const ZILFuncInfo& function = functions[function_index];
+        return function.code_size > 0 && HasAddress(function.code_address) ? function.code_address : -1;
+    }
 };
 
 }  // namespace zarvel

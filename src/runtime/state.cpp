@@ -12,6 +12,7 @@
 #include "runtime/calls.h"
 #include "runtime/memory.h"
 #include "runtime/native_call.h"
+#include "runtime/steps/step_cache.h"
 
 using namespace zarvel;
 
@@ -23,6 +24,7 @@ ZILState::ZILState()
       runtime_version(NTLRevisionToLong(ZIL_RUNTIME_VERSION)),
       compiler_version(NTLRevisionToLong(ZIL_COMPILER_VERSION)),
       type_interface_version(NTLRevisionToLong(ZIL_TYPE_INTERFACE_VERSION)),
+      steps(std::make_unique<vm::StepCache>()),
       heap(std::make_unique<Heap>()) {}
 
 ZILState::~ZILState() = default;

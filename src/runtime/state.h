@@ -34,6 +34,10 @@ struct ZILNativeTypeEntry {
 namespace zarvel {
 struct FixedPools;
 struct Heap;
+namespace vm {
+class StepCache;
+struct Step;
+}  // namespace vm
 }  // namespace zarvel
 
 struct ZILState {
@@ -85,6 +89,11 @@ struct ZILState {
     bool in_exception_handler = false;
     bool in_init_code = false;
     std::vector<int32_t> saved_addresses;  // of the contexts that calls from native code have saved
+
+    // The fast form of the code that runs often: see runtime/steps/step.h.
+    std::unique_ptr<zarvel::vm::StepCache> steps;
+    std::vector<zarvel::vm::Step*> step_entries;  // by code address; null where no group of steps starts
+    int step_budget = 0;
 
     // Values.
     zarvel::HandlePool handles;

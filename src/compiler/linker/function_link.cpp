@@ -7,20 +7,20 @@
 
 namespace {
 
+using zarvel::CodeOperand;
 using zarvel::InstructionList;
-using zarvel::Operand;
 
 constexpr int kWordSize = sizeof(int32_t);
-constexpr Operand kNullConstant = {ZILOperandKind::Data, 0};
-constexpr Operand kThis = {ZILOperandKind::Register, kThisRegister};
-constexpr Operand kResult = {ZILOperandKind::Register, kResultRegister};
+constexpr CodeOperand kNullConstant = {ZILOperandKind::Data, 0};
+constexpr CodeOperand kThis = {ZILOperandKind::Register, kThisRegister};
+constexpr CodeOperand kResult = {ZILOperandKind::Register, kResultRegister};
 
-Operand StackSlot(int offset) { return {ZILOperandKind::Stack, offset}; }
-Operand OwnMember(int index) { return {ZILOperandKind::Member, kThisRegister, index}; }
+CodeOperand StackSlot(int offset) { return {ZILOperandKind::Stack, offset}; }
+CodeOperand OwnMember(int index) { return {ZILOperandKind::Member, kThisRegister, index}; }
 
 void AdjustStack(InstructionList& code, ZILOpcode one, ZILOpcode several, int slots) {
     if (slots == 1) code.push_back({one});
-    if (slots > 1) code.push_back({several, {Operand::Number(slots)}});
+    if (slots > 1) code.push_back({several, {CodeOperand::Number(slots)}});
 }
 
 // Passes the call on to the hybrid base, which is the object's first member.
@@ -30,9 +30,9 @@ InstructionList ForwardingCode(const ZCLFunc& func, const ZCLState& state) {
     AdjustStack(code, kOpPushNull, kOpPushm, count);
     for (int i = 0; i < count; ++i) code.push_back({kOpMove, {StackSlot(count + i + 1), StackSlot(i)}});
     if (func.is_accessor) {
-        const Operand interface = {ZILOperandKind::Type, state.classes[func.class_id].base_id};
+        const CodeOperand interface = {ZILOperandKind::Type, state.classes[func.class_id].base_id};
         code.push_back({kOpMove, {OwnMember(0), kThis}});
-        code.push_back({kOpCallm, {interface, Operand::Number(func.forward_index)}});
+        code.push_back({kOpCallm, {interface, CodeOperand::Number(func.forward_index)}});
     } else {
         code.push_back({kOpCalldg, {OwnMember(func.forward_index)}});
     }
@@ -47,7 +47,7 @@ InstructionList DefaultCode(const ZCLFunc& func, ZCLState& state) {
     EmitWarning(state, ZCLFunc_ToString(func, state, kTextCompact), ZCL_WARN_Default_Code);
     const zarvel::Instruction answer_null = {kOpMoveh, {kNullConstant, kResult}};
     if (!func.is_cofunction) return {answer_null, {kOpRet}};
-    constexpr Operand kBackToYield = {ZILOperandKind::Branch, 1};
+    constexpr CodeOperand kBackToYield = {ZILOperandKind::Branch, 1};
     return {answer_null, {kOpYield}, {kOpBra, {kBackToYield}}};
 }
 

@@ -14,7 +14,7 @@ bool Is(const Instruction& instruction, Families... families) {
     return ((instruction.family == families) || ...);
 }
 
-bool Names(const Operand& operand, const Operand& work_register) {
+bool Names(const CodeOperand& operand, const CodeOperand& work_register) {
     return (RegistersOf(operand) & RegistersOf(work_register)).any();
 }
 
@@ -48,19 +48,19 @@ private:
         return index + 1 < code_.size() && !is_target_[index + 1] ? &code_[index + 1] : nullptr;
     }
 
-    bool IsTemporary(const Operand& operand) const {
+    bool IsTemporary(const CodeOperand& operand) const {
         return operand.IsRegister() && (RegistersOf(operand) & temporaries_).any();
     }
 
     // What the register holds before this instruction is not read after it.
-    bool IsLastUse(size_t index, const Operand& work_register) const {
+    bool IsLastUse(size_t index, const CodeOperand& work_register) const {
         return (live_[index] & ~RegistersWritten(code_[index]) & RegistersOf(work_register)).none();
     }
 
     // The next instruction takes the value that this one puts into a temporary as its source, and nothing else reads
     // it.
     bool FeedsOnlyFollower(size_t index) const {
-        const Operand& temporary = code_[index].operands[1];
+        const CodeOperand& temporary = code_[index].operands[1];
         const Instruction& follower = code_[index + 1];
         return IsTemporary(temporary) && follower.operands[0] == temporary && !Names(follower.operands[1], temporary) &&
                IsLastUse(index + 1, temporary);
@@ -74,9 +74,9 @@ private:
         return true;
     }
 
-    std::optional<size_t> FindNextUse(size_t index, const Operand& work_register);
+    std::optional<size_t> FindNextUse(size_t index, const CodeOperand& work_register);
     bool LeavesValuesAlone(size_t begin, size_t end, bool arrays_matter) const;
-    bool HoldsUnsharedValue(size_t index, const Operand& place) const;
+    bool HoldsUnsharedValue(size_t index, const CodeOperand& place) const;
 
     InstructionList& code_;
     RegisterSet temporaries_;
@@ -96,7 +96,7 @@ bool Peephole::MergeStackAdjustment(size_t index) {
     const bool pushes = Is(first, kOpPushNull, kOpPushm) && Is(*second, kOpPushNull, kOpPushm);
     if (!pops && !pushes) return false;
     return Join(index, index + 1,
-                {pops ? kOpPopm : kOpPushm, {Operand::Number(SlotCount(first) + SlotCount(*second))}});
+                {pops ? kOpPopm : kOpPushm, {CodeOperand::Number(SlotCount(first) + SlotCount(*second))}});
 }
 
 // The one instruction that does what a load and the store after it do.
@@ -119,7 +119,7 @@ bool Peephole::FoldIntoMove(size_t index) {
 }
 
 // The first later instruction that names the register, as long as control runs straight to it.
-std::optional<size_t> Peephole::FindNextUse(size_t index, const Operand& work_register) {
+std::optional<size_t> Peephole::FindNextUse(size_t index, const CodeOperand& work_register) {
     for (const size_t limit = index + kSearchDistance; index < limit; ++index) {
         const Instruction* next = Follower(index);
         if (!next || next->Branch() || !next->FallsThrough()) break;
@@ -157,7 +157,7 @@ bool Peephole::LeavesValuesAlone(size_t begin, size_t end, bool arrays_matter) c
 
 bool Peephole::FoldSelfCopy(size_t index) {
     Instruction& load = code_[index];
-    const Operand& temporary = load.operands[1];
+    const CodeOperand& temporary = load.operands[1];
     if (!Is(load, kOpMove, kOpMoveh) || !IsTemporary(temporary)) return false;
     const std::optional<size_t> use = FindNextUse(index, temporary);
     if (!use) return false;
@@ -211,7 +211,7 @@ bool Peephole::FoldIntoComparison(size_t index) {
 
 // Control runs straight to this instruction from one that gave the place a value of its own, and nothing on the way
 // hands that value on. Members and elements can be reached by other names, so nothing is known of them.
-bool Peephole::HoldsUnsharedValue(size_t index, const Operand& place) const {
+bool Peephole::HoldsUnsharedValue(size_t index, const CodeOperand& place) const {
     if (!place.IsRegister() && place.kind != ZILOperandKind::Stack) return false;
     for (const size_t limit = index - std::min(index, kSearchDistance); index > limit && !is_target_[index];) {
         const Instruction& earlier = code_[--index];
@@ -229,8 +229,8 @@ bool Peephole::ExchangeOperands(size_t index) {
     const Instruction& operation = code_[index];
     const Instruction* store = Follower(index);
     if (!Is(operation, kOpAdd, kOpMul, kOpAnd, kOpOr, kOpXor, kOpAddl, kOpMull, kOpAddf, kOpMulf)) return false;
-    const Operand& place = operation.operands[0];
-    const Operand& temporary = operation.operands[1];
+    const CodeOperand& place = operation.operands[0];
+    const CodeOperand& temporary = operation.operands[1];
     if (!store || !Is(*store, kOpMove) || store->operands[1] != place || !FeedsOnlyFollower(index)) return false;
     if (!HoldsUnsharedValue(index, place) || !HoldsUnsharedValue(index, temporary)) return false;
     return Join(index, index + 1, {operation.family, {temporary, place}});

@@ -13,7 +13,7 @@ struct Renaming {
     void Apply(InstructionList& code) const {
         for (Instruction& instruction : code) {
             if (instruction.is_save) continue;
-            for (Operand& operand : instruction.operands) {
+            for (CodeOperand& operand : instruction.operands) {
                 if (RegistersOf(operand).none()) continue;
                 operand.first = number.at(operand.first);
                 if (operand.kind == ZILOperandKind::Element) operand.second = number.at(operand.second);

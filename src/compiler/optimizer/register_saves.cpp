@@ -9,7 +9,7 @@ namespace {
 
 // How many slots the instruction adds to the stack.
 int StackGrowth(const Instruction& instruction) {
-    const Operand& operand = instruction.operands[0];
+    const CodeOperand& operand = instruction.operands[0];
     switch (instruction.family) {
         case kOpPush:
         case kOpPushNull: return 1;
@@ -33,19 +33,19 @@ void ShiftArguments(InstructionList& code, int shift) {
         for (; index < code.size() && !visited[index]; ++index) {
             visited[index] = true;
             Instruction& instruction = code[index];
-            for (Operand& operand : instruction.operands) {
+            for (CodeOperand& operand : instruction.operands) {
                 if (operand.kind == ZILOperandKind::Stack && operand.first >= pushed) operand.first += shift;
             }
             pushed += StackGrowth(instruction);
-            if (const Operand* branch = instruction.Branch()) paths.emplace_back(branch->first, pushed);
+            if (const CodeOperand* branch = instruction.Branch()) paths.emplace_back(branch->first, pushed);
             if (!instruction.FallsThrough()) break;
         }
     }
 }
 
 Instruction MakeSave(ZILOpcode one, ZILOpcode several, int count) {
-    const Operand range = {ZILOperandKind::Range, kFirstWorkRegister, count};
-    Instruction save = {count == 1 ? one : several, {count == 1 ? Operand::Register(kFirstWorkRegister) : range}};
+    const CodeOperand range = {ZILOperandKind::Range, kFirstWorkRegister, count};
+    Instruction save = {count == 1 ? one : several, {count == 1 ? CodeOperand::Register(kFirstWorkRegister) : range}};
     save.is_save = true;
     return save;
 }

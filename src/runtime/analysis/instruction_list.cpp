@@ -8,7 +8,7 @@ namespace {
 
 int SizeOf(const Instruction& instruction) {
     int words = 1;
-    for (const Operand& operand : instruction.operands) words += ZILOperandWords(operand.kind);
+    for (const CodeOperand& operand : instruction.operands) words += ZILOperandWords(operand.kind);
     return words;
 }
 
@@ -16,7 +16,7 @@ Instruction DecodeOne(const int32_t* word) {
     const ZILInstructionInfo& info = kInstructionTable[*word++];
     Instruction instruction{info.family};
     for (int i = 0; i < info.operand_count; ++i) {
-        Operand& operand = instruction.operands[i];
+        CodeOperand& operand = instruction.operands[i];
         operand = {info.operands[i], *word++};
         if (ZILOperandWords(operand.kind) > 1) operand.second = *word++;
     }
@@ -26,7 +26,7 @@ Instruction DecodeOne(const int32_t* word) {
 bool ResolveBranches(InstructionList& code) {
     const std::vector<int32_t> addresses = Addresses(code);
     for (size_t i = 0; i < code.size(); ++i) {
-        Operand* branch = code[i].Branch();
+        CodeOperand* branch = code[i].Branch();
         if (!branch) continue;
         const int64_t address = int64_t{addresses[i]} + branch->first;
         const auto target = std::lower_bound(addresses.begin(), addresses.end(), address);
@@ -48,12 +48,12 @@ int Instruction::Opcode() const {
     return ZILFindVariant(family, {operands[0].kind, operands[1].kind, operands[2].kind, operands[3].kind});
 }
 
-const Operand* Instruction::Branch() const {
+const CodeOperand* Instruction::Branch() const {
     if (family == kOpBra) return &operands[0];
     return family == kOpTsteq || family == kOpTstne ? &operands[1] : nullptr;
 }
 
-Operand* Instruction::Branch() { return const_cast<Operand*>(std::as_const(*this).Branch()); }
+CodeOperand* Instruction::Branch() { return const_cast<CodeOperand*>(std::as_const(*this).Branch()); }
 
 std::optional<InstructionList> Decode(std::span<const int32_t> words) {
     InstructionList code;
@@ -74,7 +74,7 @@ std::vector<int32_t> Encode(const InstructionList& code) {
     words.reserve(addresses.back());
     for (size_t i = 0; i < code.size(); ++i) {
         words.push_back(code[i].Opcode());
-        for (const Operand& operand : code[i].operands) {
+        for (const CodeOperand& operand : code[i].operands) {
             if (operand.kind == ZILOperandKind::None) break;
             const bool is_branch = operand.kind == ZILOperandKind::Branch;
             words.push_back(is_branch ? addresses[operand.first] - addresses[i] : operand.first);
@@ -95,14 +95,14 @@ void Compact(InstructionList& code) {
 
 void Retarget(InstructionList& code, const std::vector<int32_t>& new_index) {
     for (Instruction& instruction : code) {
-        if (Operand* branch = instruction.Branch()) branch->first = new_index[branch->first];
+        if (CodeOperand* branch = instruction.Branch()) branch->first = new_index[branch->first];
     }
 }
 
 std::vector<bool> FindBranchTargets(const InstructionList& code) {
     std::vector<bool> is_target(code.size() + 1);
     for (const Instruction& instruction : code) {
-        if (const Operand* branch = instruction.Branch()) is_target[branch->first] = true;
+        if (const CodeOperand* branch = instruction.Branch()) is_target[branch->first] = true;
     }
     return is_target;
 }

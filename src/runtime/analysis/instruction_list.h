@@ -13,11 +13,11 @@
 
 namespace zarvel {
 
-struct Operand {
-    static Operand Number(int32_t value) { return {ZILOperandKind::Number, value}; }
-    static Operand Register(int32_t number) { return {ZILOperandKind::Register, number}; }
+struct CodeOperand {
+    static CodeOperand Number(int32_t value) { return {ZILOperandKind::Number, value}; }
+    static CodeOperand Register(int32_t number) { return {ZILOperandKind::Register, number}; }
 
-    bool operator==(const Operand&) const = default;
+    bool operator==(const CodeOperand&) const = default;
     bool IsRegister() const { return kind == ZILOperandKind::Register; }
 
     ZILOperandKind kind = ZILOperandKind::None;
@@ -30,12 +30,12 @@ struct Instruction {
     // The opcode for these operands, or -1 when the family has no such form.
     int Opcode() const;
     // The branch operand, or null.
-    const Operand* Branch() const;
-    Operand* Branch();
+    const CodeOperand* Branch() const;
+    CodeOperand* Branch();
     bool FallsThrough() const { return family != kOpBra && family != kOpRet; }
 
     ZILOpcode family = kOpNop;
-    std::array<Operand, kMaxOperands> operands = {};
+    std::array<CodeOperand, kMaxOperands> operands = {};
     // Saves or restores registers for the caller, and was inserted by the linker.
     bool is_save = false;
     bool is_removed = false;

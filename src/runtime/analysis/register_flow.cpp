@@ -15,7 +15,7 @@ bool WritesRegister(const Instruction& instruction) {
 RegisterSet RegistersRead(const Instruction& instruction) {
     if (!WritesRegister(instruction)) return RegistersOf(instruction);
     RegisterSet read;
-    for (const Operand* operand = instruction.operands.data(); operand != &Destination(instruction); ++operand) {
+    for (const CodeOperand* operand = instruction.operands.data(); operand != &Destination(instruction); ++operand) {
         read |= RegistersOf(*operand);
     }
     return read;
@@ -59,11 +59,11 @@ bool IsComparison(ZILOpcode family) {
 }
 // clang-format on
 
-const Operand& Destination(const Instruction& instruction) {
+const CodeOperand& Destination(const Instruction& instruction) {
     return instruction.operands[kInstructionTable[instruction.family].operand_count - 1];
 }
 
-RegisterSet RegistersOf(const Operand& operand) {
+RegisterSet RegistersOf(const CodeOperand& operand) {
     switch (operand.kind) {
         case ZILOperandKind::Register:
         case ZILOperandKind::Member: return WorkRegister(operand.first);
@@ -75,7 +75,7 @@ RegisterSet RegistersOf(const Operand& operand) {
 RegisterSet RegistersOf(const Instruction& instruction) {
     RegisterSet registers;
     if (instruction.is_save) return registers;
-    for (const Operand& operand : instruction.operands) registers |= RegistersOf(operand);
+    for (const CodeOperand& operand : instruction.operands) registers |= RegistersOf(operand);
     return registers;
 }
 
@@ -98,7 +98,7 @@ std::vector<RegisterSet> FindLiveRegisters(const InstructionList& code) {
         for (size_t i = code.size(); i-- > 0;) {
             const Instruction& instruction = code[i];
             if (instruction.FallsThrough()) after[i] |= before[i + 1];
-            if (const Operand* branch = instruction.Branch()) after[i] |= before[branch->first];
+            if (const CodeOperand* branch = instruction.Branch()) after[i] |= before[branch->first];
             const RegisterSet live = (after[i] & ~RegistersWritten(instruction)) | RegistersRead(instruction);
             changed = changed || live != before[i];
             before[i] = live;

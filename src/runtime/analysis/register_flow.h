@@ -26,10 +26,10 @@ Effect EffectOf(ZILOpcode family);
 bool IsComparison(ZILOpcode family);
 
 // The operand that EffectOf speaks of.
-const Operand& Destination(const Instruction& instruction);
+const CodeOperand& Destination(const Instruction& instruction);
 
 // The work registers that an operand names: as the value, the object, the array or the index.
-RegisterSet RegistersOf(const Operand& operand);
+RegisterSet RegistersOf(const CodeOperand& operand);
 RegisterSet RegistersOf(const Instruction& instruction);
 RegisterSet RegistersOf(const InstructionList& code);
 

@@ -15,19 +15,12 @@ template <class Number>
 inline constexpr int kTypeOf = std::is_same_v<Number, ZILLong> ? type_int : type_float;
 
 template <class Number>
-Number& ValueOf(ZILHandle* handle) {
+Number& ValueOf(auto* holder) {
     if constexpr (kTypeOf<Number> == type_int) {
-        return handle->int_value;
+        return holder->int_value;
     } else {
-        return handle->float_value;
+        return holder->float_value;
     }
-}
-
-// The low 32 bits of the truncated value; the smallest int when that does not fit in 64 bits.
-inline ZILLong TruncateToInt(ZILFloat value) {
-    constexpr ZILFloat kLimit = 0x1p63;
-    if (!(value >= -kLimit && value < kLimit)) return std::numeric_limits<ZILLong>::min();
-    return static_cast<ZILLong>(static_cast<int64_t>(value));
 }
 
 namespace operators {
@@ -117,6 +110,19 @@ struct Complement : Operator {
 
 struct LogicalNot : Operator {
     static ZILLong Apply(ZILLong a) { return a == 0 ? 1 : 0; }
+};
+
+struct ToFloat : Operator {
+    static ZILFloat Apply(ZILLong a) { return a; }
+};
+
+// The low 32 bits of the truncated value; the smallest int when that does not fit in 64 bits.
+struct ToInt : Operator {
+    static ZILLong Apply(ZILFloat a) {
+        constexpr ZILFloat kLimit = 0x1p63;
+        if (!(a >= -kLimit && a < kLimit)) return std::numeric_limits<ZILLong>::min();
+        return static_cast<ZILLong>(static_cast<int64_t>(a));
+    }
 };
 
 }  // namespace operators

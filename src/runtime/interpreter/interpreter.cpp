@@ -3,6 +3,7 @@
 #include "runtime/interpreter/dispatch.h"
 #include "runtime/interpreter/object_instructions.h"
 #include "runtime/native_call.h"
+#include "runtime/steps/step_cache.h"
 
 using namespace zarvel::vm;
 
@@ -34,7 +35,11 @@ private:
 
 ZILError RunToFault(Machine& machine) {
     return zarvel::Catching([&] {
-        while (!machine.finished) ExecuteInstruction(machine);
+        StepCache& steps = *machine.state->steps;
+        while (!machine.finished) {
+            steps.Run(machine.state);
+            ExecuteInstruction(machine);
+        }
         return ZIL_No_Exception;
     });
 }

@@ -47,7 +47,7 @@ bool CallMethod(Machine& m, ZILHandle* object, int member_index) {
         m.CallNative([&] { return CallNativeMethod(m.state, object, member_index); });
         return false;
     }
-    m.CallScript(EntryOf(m.state->program, MethodOf(m.state->program, type, member_index)));
+    m.CallScript(MethodEntry(m.state->program, type, member_index));
     return true;
 }
 
@@ -96,7 +96,7 @@ void Alloci(Machine& m, TypeOperand interface_type, RegisterOperand destination)
     m.Store(destination, AdoptArray(m.state, objects.release()));
 }
 
-void Calls(Machine& m, NumberOperand function) { m.CallScript(EntryOf(m.state->program, function.first)); }
+void Calls(Machine& m, NumberOperand function) { m.CallScript(FunctionEntry(m.state->program, function.first)); }
 
 void Callm(Machine& m, TypeOperand, NumberOperand member) { CallMethod(m, m.Register(kThisRegister), member.first); }
 
@@ -149,7 +149,7 @@ void Newctx(Machine& m, TypeOperand type, NumberOperand function, NumberOperand 
     const int type_id = m.Type(type, kFamilyThread).type_id;
     m.RequireOnStack(arg_count.first);
     ZILHandleRef thread(m.state, ZILNewHandle(m.state));
-    thread->context = ZILNewContext(m.state, arg_count.first, EntryOf(m.state->program, function.first));
+    thread->context = ZILNewContext(m.state, arg_count.first, FunctionEntry(m.state->program, function.first));
     thread->type = static_cast<uint16_t>(type_id);
     m.Store(destination, thread.Detach());
 }

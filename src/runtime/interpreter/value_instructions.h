@@ -159,7 +159,7 @@ inline void Cvf(Machine& m, RegisterOperand source, RegisterOperand destination)
 }
 
 inline void Cvl(Machine& m, RegisterOperand source, RegisterOperand destination) {
-    StoreInt(m.state, m.Slot(destination), TruncateToInt(NumberIn<ZILFloat>(m.Value(source))));
+    StoreInt(m.state, m.Slot(destination), operators::ToInt::Apply(NumberIn<ZILFloat>(m.Value(source))));
 }
 
 // Questions about any value.

@@ -1,0 +1,186 @@
+// What the bodies of steps are written with, and how one is picked for operands known only at run time.
+#pragma once
+
+#include <utility>
+
+#include "runtime/heap.h"
+#include "runtime/interpreter/arithmetic.h"
+#include "runtime/steps/step.h"
+
+namespace zarvel::vm {
+
+// Destroys the handle that is passed in the place of `located`, then goes on at the step.
+void DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** dead, ZILLong,
+                         ZILFloat);
+
+// The hot state. It lives in the processor's registers, so its address must never leave a handler. A body ends by
+// returning one of the ways to go on.
+struct Cursor {
+    Step* step;
+    ZILHandle** top;
+    ZILHandle** registers;
+    ZILState* state;
+    ZILHandle** located;
+    ZILLong int_value;
+    ZILFloat float_value;
+
+    // Operands. Each answers null or false for anything but the usual case.
+
+    template <Via kVia>
+    ZILHandle** Slot(const Access& access) const {
+        if constexpr (kVia == Via::Immediate) return &step->immediate.handle;
+        if constexpr (kVia == Via::Register) return registers + access.index;
+        if constexpr (kVia == Via::Stack) return top + access.index;
+        if constexpr (kVia == Via::Member) return MemberSlot(registers[access.index], access.member);
+        if constexpr (kVia == Via::Located) return located;
+        if constexpr (kVia == Via::Pushed) return HasRoomFor(1) ? top - 1 : nullptr;
+    }
+
+    // Spares the test for the ways that cannot fail.
+    template <Via kVia>
+    static bool IsMissing(ZILHandle** slot) {
+        return (kVia == Via::Member || kVia == Via::Pushed) && !slot;
+    }
+
+    static ZILHandle** MemberSlot(const ZILHandle* object, int32_t member) {
+        if (!object->Is(kHandleScriptObject) || static_cast<size_t>(member) >= MemberCount(object)) return nullptr;
+        ZILHandle** slot = object->members + member;
+        if (!slot) __builtin_unreachable();
+        return slot;
+    }
+
+    template <Via kVia, class Number>
+    bool Read(const Access& access, Number& value) {
+        if constexpr (kVia == Via::Accumulator) {
+            value = ValueOf<Number>(this);
+        } else if constexpr (kVia == Via::Immediate) {
+            value = ValueOf<Number>(&step->immediate);
+        } else {
+            ZILHandle** slot = Slot<kVia>(access);
+            if (IsMissing<kVia>(slot) || (*slot)->type != kTypeOf<Number>) return false;
+            value = ValueOf<Number>(*slot);
+        }
+        return true;
+    }
+
+    bool HasRoomFor(int slots) const { return top - state->context->data_stack >= slots; }
+    bool HasOnStack(int slots) const { return top + slots <= registers; }
+
+    // Ways to go on.
+
+    // Inside the group.
+    void Next() const { step[1].handler(step + 1, top, registers, state, located, int_value, float_value); }
+
+    template <class Number>
+    void NextWith(Number value) {
+        ValueOf<Number>(this) = value;
+        Next();
+    }
+
+    void NextAt(ZILHandle** slot) {
+        located = slot;
+        Next();
+    }
+
+    // After the effect. What was computed is of no more use, which leaves the compiler its registers.
+    void Done() const { Enter(step + 1); }
+
+    void DoneReleasing(ZILHandle* handle) const {
+        if (--handle->ref_count == 0) {
+            if (handle->HasPayload()) [[unlikely]] {
+                return DestroyThenContinue(step + 1, top, registers, state, reinterpret_cast<ZILHandle**>(handle), 0,
+                                           float_value);
+            }
+            state->handles.GiveBack(handle);
+        }
+        Done();
+    }
+
+    // The slot takes over the reference to the value.
+    template <Via kVia>
+    void DonePutting(ZILHandle** slot, ZILHandle* value) {
+        if constexpr (kVia == Via::Pushed) {
+            *(top = slot) = value;
+            Done();
+        } else {
+            DoneReleasing(std::exchange(*slot, value));
+        }
+    }
+
+    void Jump() { Draw(step->cost, step + step->jump); }
+
+    // To an address that may have no step.
+    void GoTo(int32_t address) {
+        Step* target =
+            static_cast<size_t>(address) < state->step_entries.size() ? state->step_entries[address] : nullptr;
+        if (!target) [[unlikely]]
+            return LeaveAt(address, step->cost);
+        Draw(step->cost - target->position, target);
+    }
+
+    // Hands the group to the interpreter.
+    void Leave() const { LeaveAt(step->address, step->position); }
+
+    void Enter(Step* next) const { next->handler(next, top, registers, state, nullptr, 0, float_value); }
+
+private:
+    void Draw(int cost, Step* target) {
+        step = target;
+        if ((state->step_budget -= cost) < 0) [[unlikely]]
+            return Leave();
+        Enter(step);
+    }
+
+    void LeaveAt(int32_t address, int position) const {
+        state->context->top = top;
+        state->context->program_counter = address;
+        state->step_budget -= position;
+    }
+};
+
+template <class Body>
+[[gnu::flatten]] void Handler(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** located,
+                              ZILLong int_value, ZILFloat float_value) {
+    Body::Run(Cursor{step, top, registers, state, located, int_value, float_value});
+}
+
+// A run-time value, and the values for which there is a handler.
+template <auto kFirst, auto... kOthers>
+struct OneOf {
+    decltype(kFirst) value;
+};
+
+// The handler of Body<values...>. Every combination of the choices is compiled.
+template <template <auto...> class Body, auto... kChosen>
+struct Select {
+    static StepHandler By() { return Handler<Body<kChosen...>>; }
+
+    template <auto... kValues, class... Rest>
+    static StepHandler By(OneOf<kValues...> choice, Rest... rest) {
+        StepHandler handler = nullptr;
+        ((handler = choice.value == kValues ? Select<Body, kChosen..., kValues>::By(rest...) : handler), ...);
+        return handler;
+    }
+};
+
+template <int kType>
+using NumberOfType = std::conditional_t<kType == type_int, ZILLong, ZILFloat>;
+
+using AnyType = OneOf<type_int, type_float>;
+using AnySlot = OneOf<Via::Register, Via::Stack, Via::Member, Via::Located>;
+using AnySource = OneOf<Via::Accumulator, Via::Immediate, Via::Register, Via::Stack, Via::Member, Via::Located>;
+using AnyLeft = OneOf<Via::Accumulator, Via::Stack>;
+using AnyRelation = OneOf<Relation::Equal, Relation::NotEqual, Relation::Less, Relation::LessEqual, Relation::Greater,
+                          Relation::GreaterEqual>;
+
+template <Relation kRelation, class Number>
+bool Holds(Number left, Number right) {
+    if constexpr (kRelation == Relation::Equal) return left == right;
+    if constexpr (kRelation == Relation::NotEqual) return left != right;
+    if constexpr (kRelation == Relation::Less) return left < right;
+    if constexpr (kRelation == Relation::LessEqual) return left <= right;
+    if constexpr (kRelation == Relation::Greater) return left > right;
+    if constexpr (kRelation == Relation::GreaterEqual) return left >= right;
+}
+
+}  // namespace zarvel::vm

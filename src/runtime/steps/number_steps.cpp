@@ -1,0 +1,111 @@
+// The steps that compute.
+
+#include <tuple>
+
+#include "runtime/steps/cursor.h"
+
+namespace zarvel::vm {
+namespace {
+
+// In the order of Operation.
+using Operators = std::tuple<operators::Plus, operators::Minus, operators::Times, operators::Quotient,
+                             operators::Remainder, operators::BitAnd, operators::BitOr, operators::BitXor,
+                             operators::ShiftLeft, operators::ShiftRight, operators::ShiftRightSigned,
+                             operators::Negate, operators::Complement, operators::ToFloat, operators::ToInt>;
+
+template <Operation kOperation>
+using OperatorOf = std::tuple_element_t<static_cast<size_t>(kOperation), Operators>;
+
+template <Operation... kMore>
+using ArithmeticOr =
+    OneOf<Operation::Add, Operation::Subtract, Operation::Multiply, Operation::Divide, Operation::Remainder, kMore...>;
+
+template <template <auto...> class Body>
+StepHandler SelectBinary(int type, Operation operation, auto... operands) {
+    using enum Operation;
+    using OnInts = ArithmeticOr<And, Or, Xor, ShiftLeft, ShiftRight, ShiftRightSigned>;
+    return type == type_int ? Select<Body, type_int>::By(OnInts{operation}, operands...)
+                            : Select<Body, type_float>::By(ArithmeticOr<>{operation}, operands...);
+}
+
+template <auto kType, auto kSource>
+struct Load {
+    static void Run(Cursor c) {
+        NumberOfType<kType> value;
+        return c.Read<kSource>(c.step->first, value) ? c.NextWith(value) : c.Leave();
+    }
+};
+
+template <auto kType, auto kOperation>
+struct Unary {
+    static void Run(Cursor c) { c.NextWith(OperatorOf<kOperation>::Apply(ValueOf<NumberOfType<kType>>(&c))); }
+};
+
+template <auto kType, auto kOperation, auto kLeft, auto kRight>
+struct Binary {
+    static void Run(Cursor c) {
+        NumberOfType<kType> left, right;
+        if (!c.Read<kLeft>(c.step->first, left) || !c.Read<kRight>(c.step->second, right)) return c.Leave();
+        if (OperatorOf<kOperation>::kDivides && right == 0) return c.Leave();
+        c.NextWith(OperatorOf<kOperation>::Apply(left, right));
+    }
+};
+
+template <auto kType, auto kRelation, auto kRight>
+struct Compare {
+    static void Run(Cursor c) {
+        NumberOfType<kType> right;
+        if (!c.Read<kRight>(c.step->second, right)) return c.Leave();
+        c.NextWith<ZILLong>(Holds<kRelation>(ValueOf<NumberOfType<kType>>(&c), right));
+    }
+};
+
+template <auto kType, auto kOperation, auto kSource, auto kDestination>
+struct Update {
+    static void Run(Cursor c) {
+        NumberOfType<kType> right;
+        ZILHandle** slot = c.Slot<kDestination>(c.step->second);
+        if (c.IsMissing<kDestination>(slot) || !c.Read<kSource>(c.step->first, right)) return c.Leave();
+        if ((*slot)->type != kType || (*slot)->Is(kHandleConstant)) return c.Leave();
+        if (OperatorOf<kOperation>::kDivides && right == 0) return c.Leave();
+        auto& left = ValueOf<NumberOfType<kType>>(*slot);
+        left = OperatorOf<kOperation>::Apply(left, right);
+        c.Done();
+    }
+};
+
+template <auto kType>
+struct HoldNumber {
+    static void Run(Cursor c) {
+        using Number = NumberOfType<kType>;
+        ValueOf<Number>(&c.step[c.step->jump].immediate) = ValueOf<Number>(&c);
+        c.Next();
+    }
+};
+
+}  // namespace
+
+StepHandler LoadStep(int type, Via source) { return Select<Load>::By(AnyType{type}, AnySource{source}); }
+
+StepHandler UnaryStep(int type, Operation operation) {
+    using enum Operation;
+    return type == type_int ? Select<Unary, type_int>::By(OneOf<Negate, Complement, ToFloat>{operation})
+                            : Select<Unary, type_float>::By(OneOf<Negate, ToInt>{operation});
+}
+
+StepHandler BinaryStep(int type, Operation operation, Via left, Via right) {
+    return SelectBinary<Binary>(type, operation, AnyLeft{left}, AnySource{right});
+}
+
+StepHandler CompareStep(int type, Relation relation, Via right) {
+    return Select<Compare>::By(AnyType{type}, AnyRelation{relation}, AnySource{right});
+}
+
+StepHandler UpdateStep(int type, Operation operation, Via source, Via destination) {
+    using Source = OneOf<Via::Accumulator, Via::Immediate, Via::Stack>;
+    return SelectBinary<Update>(type, operation, Source{source}, AnySlot{destination});
+}
+
+StepHandler HoldNumberStep(int type) { return Select<HoldNumber>::By(AnyType{type}); }
+
+}  // namespace zarvel::vm

@@ -1,0 +1,117 @@
+// Steps: the form in which code that runs often is executed. The code segment stays the truth; steps are a cache.
+//
+// A group of instructions that computes something in temporary registers and then has one effect (a store, a push, a
+// branch) becomes a few steps that compute in processor registers and never write the temporaries. These hold:
+//
+//  - Steps only cover the usual case. One that meets anything else, be it a fault or an array that must grow, leaves
+//    with the program counter at the start of its group, and the interpreter executes the instructions themselves.
+//    Nothing has changed by then, since the effect comes last. So no step raises anything or calls native code.
+//  - Between two groups, stacks and live registers are exactly as the instructions would have left them.
+//  - Instructions are counted by position: only a jump, and leaving, touch the count.
+//  - Each step ends by calling the next, which an optimising compiler turns into a jump. Where it does not, the budget
+//    that jumps draw on keeps the machine's stack short.
+#pragma once
+
+#include "runtime/types.h"
+
+namespace zarvel::vm {
+
+struct Step;
+
+// The arguments are the hot state: see Cursor.
+using StepHandler = void (*)(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** located,
+                             ZILLong int_value, ZILFloat float_value);
+
+// How a step reaches an operand.
+enum class Via {
+    Accumulator,  // the number that the step before it computed
+    Immediate,    // part of the step
+    Register,     // index
+    Stack,        // index, which is below kRegisterCount and so always inside the stack
+    Member,       // member of the object in register index
+    Located,      // the slot that an earlier step found
+    Pushed,       // a new slot on top of the stack
+};
+
+struct Access {
+    int32_t index = 0;
+    int32_t member = 0;
+};
+
+union Immediate {
+    ZILHandle* handle = nullptr;
+    ZILLong int_value;
+    ZILFloat float_value;
+};
+
+struct Step {
+    StepHandler handler = nullptr;
+    Access first = {};
+    Access second = {};
+    Immediate immediate = {};
+    int32_t jump = 0;      // the distance to the step that it branches to, or hands a value to
+    int32_t cost = 0;      // what jumping, calling or returning from here draws on the budget
+    int32_t address = 0;   // of the group's first instruction
+    int32_t position = 0;  // the number of instructions before that one, in a straight line
+};
+
+enum class Operation {
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Remainder,
+    And,
+    Or,
+    Xor,
+    ShiftLeft,
+    ShiftRight,
+    ShiftRightSigned,
+    Negate,
+    Complement,
+    ToFloat,
+    ToInt,
+};
+
+enum class Relation { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+// The handlers. `type` is type_int or type_float, and the operands are the step's first and second, in that order.
+
+// Computing, into the accumulator. A left operand is the accumulator or on the stack.
+StepHandler LoadStep(int type, Via source);
+StepHandler UnaryStep(int type, Operation operation);
+StepHandler BinaryStep(int type, Operation operation, Via left, Via right);
+StepHandler CompareStep(int type, Relation relation, Via right);
+StepHandler IsNullStep(Via source);
+
+// Finding a slot: any on the stack, member second.member of an object, an element of an array.
+StepHandler LocateOnStackStep();
+StepHandler LocateMemberStep(Via object);
+StepHandler LocateElementStep(Via array, Via index);
+
+// Handing the accumulator, or the located handle, to a later step of the group as its immediate.
+StepHandler HoldNumberStep(int type);
+StepHandler HoldHandleStep();
+
+// Effects on values.
+StepHandler StoreStep(int type, Via source, Via destination);
+StepHandler UpdateStep(int type, Operation operation, Via source, Via destination);
+StepHandler ShareStep(Via source, Via destination);
+StepHandler CopyNumberStep(Via source, Via destination);
+StepHandler CheckTypeStep(Via value);  // against the type id in the immediate
+
+// Effects on the stack. second.index is the number of slots that the rest of the instruction takes or needs.
+StepHandler PushNullsStep();
+StepHandler PushRegistersStep();
+StepHandler PopRegisterStep();
+StepHandler DropStep();
+
+// Control. A call has its return address in second.index, and the callee's address or member index in the immediate.
+StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right);
+StepHandler JumpStep();
+StepHandler CallStep();
+StepHandler CallMethodStep();
+StepHandler ReturnStep();
+StepHandler LeaveStep();
+
+}  // namespace zarvel::vm

@@ -1,0 +1,175 @@
+#include "runtime/steps/step_writer.h"
+
+namespace zarvel::vm {
+namespace {
+
+// To a step that reads a number, a copy is as good as what it was made from.
+const Node& Original(const Node& node) { return node.kind == Node::kCopy ? *node.left : node; }
+
+bool IsConstant(const Node& node) { return Original(node).kind == Node::kConstant; }
+
+bool IsNearOnStack(const Node& node) {
+    return Original(node).kind == Node::kStack && Original(node).index < kRegisterCount;
+}
+
+// Whether a step can reach it without the help of another.
+bool IsDirect(const Node& value) {
+    const Node& node = Original(value);
+    return node.kind == Node::kConstant || node.kind == Node::kRegister || IsNearOnStack(node) ||
+           (node.kind == Node::kMember && node.left->kind == Node::kRegister);
+}
+
+bool NeedsAccumulator(const Node& value) {
+    const Node& node = Original(value);
+    if (!node.IsHandle()) return true;
+    return (node.left && NeedsAccumulator(*node.left)) || (node.right && !IsDirect(*node.right));
+}
+
+bool Commutes(const Node& node) {
+    using enum Operation;
+    const Operation operation = node.operation;
+    return node.kind == Node::kBinary &&
+           (operation == Add || operation == Multiply || operation == And || operation == Or || operation == Xor);
+}
+
+}  // namespace
+
+void StepWriter::BeginGroup(int address, int position) {
+    address_ = address;
+    position_ = position;
+}
+
+Step& StepWriter::Write(StepHandler handler, const Argument& first, const Argument& second) {
+    Step step{
+        .handler = handler, .first = first.access, .second = second.access, .address = address_, .position = position_};
+    for (const Argument* argument : {&first, &second}) {
+        if (argument->via == Via::Immediate) step.immediate = argument->immediate;
+        if (argument->holder >= 0) steps_[argument->holder].jump = static_cast<int>(steps_.size()) - argument->holder;
+    }
+    return steps_.emplace_back(step);
+}
+
+Step& StepWriter::WriteEffect(const Group& group) {
+    const Node& value = *group.value;
+    if (group.effect == Group::kAssign) return Assign(value, group.destination);
+    if (group.effect == Group::kUpdate) return Update(value);
+    if (group.effect == Group::kCheck) {
+        const Argument checked = Locate(value);
+        return Write(CheckTypeStep(checked.via), checked);
+    }
+    const auto [left, right] = Operands(value, true);
+    return Write(BranchStep(value.operand_type, value.relation, group.branch_when, left.via, right.via), left, right);
+}
+
+Step& StepWriter::Assign(const Node& value, const Node* destination) {
+    const auto locate_destination = [&] { return destination ? Locate(*destination) : Argument{Via::Pushed}; };
+    if (!value.IsHandle() && value.type != type_var) {
+        const Argument from = NumberBefore(destination, value, value.type);
+        const Argument to = locate_destination();
+        return Write(StoreStep(value.type, from.via, to.via), from, to);
+    }
+
+    Argument from = Locate(Original(value));
+    if (from.via == Via::Located && destination && !IsDirect(*destination)) from = Hold(HoldHandleStep());
+    const Argument to = locate_destination();
+    return Write((value.IsHandle() ? ShareStep : CopyNumberStep)(from.via, to.via), from, to);
+}
+
+Step& StepWriter::Update(const Node& operation) {
+    const int type = operation.operand_type;
+    const Node& source = *operation.right;
+    const Argument from = IsNearOnStack(source) ? Number(source) : NumberBefore(operation.left, source, type);
+    const Argument to = Locate(*operation.left);
+    return Write(UpdateStep(type, operation.operation, from.via, to.via), from, to);
+}
+
+StepWriter::Argument StepWriter::Locate(const Node& node) {
+    switch (node.kind) {
+        case Node::kConstant: return {Via::Immediate, {}, {node.handle}};
+        case Node::kRegister: return {Via::Register, {node.index}};
+        case Node::kStack:
+            if (IsDirect(node)) return {Via::Stack, {node.index}};
+            Write(LocateOnStackStep(), {Via::Stack, {node.index}});
+            return {Via::Located};
+        case Node::kMember: {
+            if (IsDirect(node)) return {Via::Member, {node.left->index, node.index}};
+            const Argument object = Locate(*node.left);
+            Write(LocateMemberStep(object.via), object).second.member = node.index;
+            return {Via::Located};
+        }
+        default: return LocateElement(node);
+    }
+}
+
+StepWriter::Argument StepWriter::LocateElement(const Node& node) {
+    const Argument index = IsDirect(*node.right) ? Number(*node.right) : NumberBefore(node.left, *node.right, type_int);
+    const Argument array = Locate(*node.left);
+    Write(LocateElementStep(array.via, index.via), array, index);
+    return {Via::Located};
+}
+
+// The number, by whichever way is the shortest.
+StepWriter::Argument StepWriter::Number(const Node& value) {
+    const Node& node = Original(value);
+    if (node.kind == Node::kConstant) return {Via::Immediate, {}, node.constant};
+    if (node.IsHandle()) return Locate(node);
+    Compute(node);
+    return {Via::Accumulator};
+}
+
+StepWriter::Argument StepWriter::Accumulate(const Node& node, int type) {
+    const Argument number = Number(node);
+    if (number.via != Via::Accumulator) Write(LoadStep(type, number.via), number);
+    return {Via::Accumulator};
+}
+
+// The number, in the accumulator or as an immediate, where the steps for a later node leave it alone.
+StepWriter::Argument StepWriter::NumberBefore(const Node* later, const Node& node, int type) {
+    if (IsConstant(node)) return Number(node);
+    const Argument number = Accumulate(node, type);
+    return later && NeedsAccumulator(*later) ? Hold(HoldNumberStep(type)) : number;
+}
+
+StepWriter::Argument StepWriter::Hold(StepHandler handler) {
+    Write(handler);
+    return {.via = Via::Immediate, .holder = static_cast<int>(steps_.size()) - 1};
+}
+
+// The left operand comes in the accumulator, unless it may stay on the stack.
+std::pair<StepWriter::Argument, StepWriter::Argument> StepWriter::Operands(const Node& operation, bool left_may_stay) {
+    const int type = operation.operand_type;
+    const Node* left = operation.left;
+    const Node* right = operation.right;
+    if (Commutes(operation) && !IsNearOnStack(*left) && (IsConstant(*left) || NeedsAccumulator(*right)) &&
+        !NeedsAccumulator(*left)) {
+        std::swap(left, right);
+    }
+
+    const bool stays = left_may_stay && IsNearOnStack(*left);
+    if (stays || !NeedsAccumulator(*right)) {
+        const Argument first = stays ? Number(*left) : Accumulate(*left, type);
+        return {first, Number(*right)};
+    }
+    Accumulate(*right, type);
+    const Argument second = Hold(HoldNumberStep(type));
+    return {Accumulate(*left, type), second};
+}
+
+void StepWriter::Compute(const Node& operation) {
+    const int type = operation.operand_type;
+    if (operation.kind == Node::kIsNull) {
+        const Argument value = Locate(*operation.left);
+        Write(IsNullStep(value.via), value);
+    } else if (operation.kind == Node::kUnary) {
+        Accumulate(*operation.left, type);
+        Write(UnaryStep(type, operation.operation));
+    } else if (operation.kind == Node::kBinary) {
+        const auto [left, right] = Operands(operation, true);
+        Write(BinaryStep(type, operation.operation, left.via, right.via), left, right);
+    } else {
+        const auto [left, right] = Operands(operation, false);
+        Write(CompareStep(type, operation.relation, right.via), left, right);
+    }
+}
+
+}  // namespace zarvel::vm

@@ -1,0 +1,49 @@
+// Writes the steps of one function, choosing for each value the shortest way to reach it.
+#pragma once
+
+#include <vector>
+
+#include "runtime/steps/group.h"
+
+namespace zarvel::vm {
+
+class StepWriter {
+public:
+    // An operand of a step that is about to be written.
+    struct Argument {
+        Via via = Via::Accumulator;
+        Access access = {};
+        Immediate immediate = {};
+        int holder = -1;  // the step that will fill in the immediate, if one does
+    };
+
+    std::vector<Step>& Steps() { return steps_; }
+
+    // The steps from here on belong to the group that starts at this address.
+    void BeginGroup(int address, int position);
+
+    // All answer the last step written, which is good until the next one is.
+    Step& Write(StepHandler handler, const Argument& first, const Argument& second);
+    Step& Write(StepHandler handler, const Argument& first) { return Write(handler, first, {}); }
+    Step& Write(StepHandler handler) { return Write(handler, {}, {}); }
+    Step& WriteEffect(const Group& group);
+
+private:
+    Step& Assign(const Node& value, const Node* destination);
+    Step& Update(const Node& operation);
+
+    Argument Locate(const Node& node);
+    Argument LocateElement(const Node& node);
+    Argument Number(const Node& node);
+    Argument Accumulate(const Node& node, int type);
+    Argument NumberBefore(const Node* later, const Node& node, int type);
+    Argument Hold(StepHandler handler);
+    std::pair<Argument, Argument> Operands(const Node& operation, bool left_may_stay);
+    void Compute(const Node& operation);
+
+    std::vector<Step> steps_;
+    int address_ = 0;
+    int position_ = 0;
+};
+
+}  // namespace zarvel::vm

@@ -1,0 +1,155 @@
+// Turns a function into steps, group by group, and ties its branches together.
+
+#include <algorithm>
+
+#include "runtime/steps/step_cache.h"
+#include "runtime/steps/step_writer.h"
+
+namespace zarvel::vm {
+namespace {
+
+// Only jumps draw on the budget, so a longer line of instructions is broken by one.
+constexpr int kMaxStraightLength = 96;
+// A pop of more slots is left to the interpreter, which does not take a step for each.
+constexpr int kMaxPoppedSlots = kRegisterCount;
+
+bool IsRegister(int number) { return number >= 0 && number < kRegisterCount; }
+
+bool NamesOnlyRegisters(const CodeOperand& operand) {
+    switch (operand.kind) {
+        case ZILOperandKind::Register:
+        case ZILOperandKind::Member: return IsRegister(operand.first);
+        case ZILOperandKind::Element: return IsRegister(operand.first) && IsRegister(operand.second);
+        case ZILOperandKind::Range:
+            return IsRegister(operand.first) && operand.second > 0 && operand.second <= kRegisterCount - operand.first;
+        default: return true;
+    }
+}
+
+bool IsWellFormed(const InstructionList& code) {
+    return std::all_of(code.begin(), code.end(), [&](const Instruction& instruction) {
+        const CodeOperand* branch = instruction.Branch();
+        return (!branch || branch->first < std::ssize(code)) &&
+               std::all_of(instruction.operands.begin(), instruction.operands.end(), NamesOnlyRegisters);
+    });
+}
+
+class Translator {
+public:
+    Translator(const Program& program, const InstructionList& code, int first_address)
+        : program_(program), code_(code), addresses_(Addresses(code)), first_steps_(code.size() + 1, -1) {
+        for (int32_t& address : addresses_) address += first_address;
+    }
+
+    std::vector<Step> Translate(std::span<Step*> entries) {
+        GroupFinder groups(program_, code_);
+        int index = 0;
+        while (index < std::ssize(code_)) {
+            if (index - line_start_ >= kMaxStraightLength) BreakLine(index);
+            const Group group = groups.At(index);
+            BeginGroup(index);
+            WriteGroup(group);
+            index = group.end;
+        }
+        BeginGroup(index);
+        writer_.Write(LeaveStep());
+
+        std::vector<Step> steps = std::move(writer_.Steps());
+        for (const PendingJump& jump : jumps_) {
+            const int target = first_steps_[jump.target];
+            steps[jump.step].jump = target - jump.step;
+            steps[jump.step].cost -= steps[target].position;
+        }
+        for (size_t i = 0; i < code_.size(); ++i) {
+            if (first_steps_[i] >= 0 && steps[first_steps_[i]].handler != LeaveStep()) {
+                entries[addresses_[i]] = &steps[first_steps_[i]];
+            }
+        }
+        return steps;
+    }
+
+private:
+    struct PendingJump {
+        int step;
+        int target;  // an instruction
+    };
+
+    int StepCount() { return static_cast<int>(writer_.Steps().size()); }
+
+    void BeginGroup(int index) {
+        first_steps_[index] = StepCount();
+        writer_.BeginGroup(addresses_[index], index - line_start_);
+    }
+
+    void BreakLine(int index) {
+        writer_.Write(JumpStep()).cost = index - line_start_;
+        jumps_.push_back({StepCount() - 1, index});
+        line_start_ = index;
+    }
+
+    void WriteGroup(const Group& group) {
+        const Instruction& last = code_[group.end - 1];
+        Step& step =
+            group.effect == Group::kNone ? WriteSingle(last, addresses_[group.end]) : writer_.WriteEffect(group);
+        step.cost = group.end - line_start_;
+        if (group.effect == Group::kCheck) step.immediate.int_value = last.operands[0].first;
+        if (last.Branch() && step.handler != LeaveStep()) jumps_.push_back({StepCount() - 1, last.Branch()->first});
+    }
+
+    Step& WriteSingle(const Instruction& instruction, int next_address) {
+        const CodeOperand& operand = instruction.operands[0];
+        switch (instruction.family) {
+            case kOpPushNull: return WriteWith(PushNullsStep(), 0, 1);
+            case kOpPushm: return WriteWith(operand.first > 0 ? PushNullsStep() : LeaveStep(), 0, operand.first);
+            case kOpPushr: return WriteWith(PushRegistersStep(), operand.first, operand.second);
+            case kOpPopDiscard: return WritePops(DropStep(), 0, 1);
+            case kOpPopm: return WritePops(DropStep(), 0, operand.first);
+            case kOpPopr: return WritePops(PopRegisterStep(), operand.first, operand.second);
+            case kOpPop: return WritePops(PopRegisterStep(), operand.first, operand.IsRegister() ? 1 : 0);
+            case kOpBra: return writer_.Write(JumpStep());
+            case kOpRet: return writer_.Write(ReturnStep());
+            case kOpJsr: return WriteCall(operand.first, next_address);
+            case kOpCalls: return WriteCall(program_.EntryOf(operand.first), next_address);
+            case kOpCallm: return WriteWith(CallMethodStep(), 0, next_address, instruction.operands[1].first);
+            default: return writer_.Write(LeaveStep());
+        }
+    }
+
+    Step& WriteWith(StepHandler handler, int first, int second, int immediate = 0) {
+        Step& step = writer_.Write(handler);
+        step.first.index = first;
+        step.second.index = second;
+        step.immediate.int_value = immediate;
+        return step;
+    }
+
+    // One step for each slot. The first one's check covers the others, which therefore never leave.
+    Step& WritePops(StepHandler handler, int first_register, int count) {
+        if (count < 1 || count > kMaxPoppedSlots) return writer_.Write(LeaveStep());
+        for (; count > 1; --count) WriteWith(handler, first_register + count - 1, count);
+        return WriteWith(handler, first_register, 1);
+    }
+
+    Step& WriteCall(int address, int return_address) {
+        return WriteWith(program_.HasAddress(address) ? CallStep() : LeaveStep(), 0, return_address, address);
+    }
+
+    const Program& program_;
+    const InstructionList& code_;
+    std::vector<int32_t> addresses_;
+    std::vector<int> first_steps_;  // of the group that starts at each instruction
+    std::vector<PendingJump> jumps_;
+    StepWriter writer_;
+    int line_start_ = 0;  // the instruction from which positions count
+};
+
+}  // namespace
+
+std::vector<Step> Translate(const Program& program, const ZILFuncInfo& function, std::span<Step*> entries) {
+    const std::optional<InstructionList> code =
+        Decode(std::span(program.code).subspan(function.code_address, function.code_size));
+    if (!code || !IsWellFormed(*code)) return {};
+    return Translator(program, *code, function.code_address).Translate(entries);
+}
+
+}  // namespace zarvel::vm
