@@ -21,6 +21,15 @@ constexpr int Red(Pixel pixel) { return static_cast<int>(pixel >> 16 & 0xFF); }
 constexpr int Green(Pixel pixel) { return static_cast<int>(pixel >> 8 & 0xFF); }
 constexpr int Blue(Pixel pixel) { return static_cast<int>(pixel & 0xFF); }
 
+// Where another pixel format keeps its channels.
+struct ChannelMasks {
+    uint32_t red = 0;
+    uint32_t green = 0;
+    uint32_t blue = 0;
+
+    Pixel Unpack(uint32_t value) const;
+};
+
 // 256 MB of pixels: room for the largest window, and a bound on what an image file's header can ask for.
 inline constexpr int64_t kMaxCanvasPixels = int64_t{1} << 26;
 

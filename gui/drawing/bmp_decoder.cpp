@@ -1,5 +1,4 @@
 #include <array>
-#include <bit>
 #include <cstdlib>
 
 #include "foundation/error.h"
@@ -54,7 +53,7 @@ struct Format {
     bool top_down = false;
     int bits = 0;
     uint32_t compression = kPlain;
-    std::array<uint32_t, 3> masks{};  // red, green, blue
+    platform::ChannelMasks masks{};
     std::array<Pixel, 256> palette{};
 
     int RowInCanvas(int row) const { return top_down ? row : size.height - 1 - row; }
@@ -94,7 +93,7 @@ Format ReadFormat(std::span<const uint8_t> file) {
     CheckDepth(format);
 
     if (format.compression == kChannelMasks) {
-        for (uint32_t& mask : format.masks) mask = header.Number(4);
+        format.masks = {header.Number(4), header.Number(4), header.Number(4)};
     } else if (format.bits == 16) {
         format.masks = {0x7C00, 0x03E0, 0x001F};
     } else if (format.bits > 16) {
@@ -114,15 +113,6 @@ Pixel IndexedPixel(const Format& format, std::span<const uint8_t> bytes, size_t 
     return format.palette[bytes[bit / 8] >> (8 - format.bits - bit % 8) & ((1 << format.bits) - 1)];
 }
 
-Pixel MaskedPixel(const Format& format, uint32_t value) {
-    const auto channel = [value](uint32_t mask) {
-        if (mask == 0) return 0;
-        const int shift = std::countr_zero(mask);
-        return static_cast<int>(uint64_t{(value & mask) >> shift} * 255 / (mask >> shift));
-    };
-    return platform::Rgb(channel(format.masks[0]), channel(format.masks[1]), channel(format.masks[2]));
-}
-
 Canvas NewCanvas(const Format& format) {
     std::optional<Canvas> canvas = Canvas::Create(format.size);
     Require(canvas.has_value());
@@ -139,7 +129,7 @@ Canvas ReadRows(const Format& format, ByteReader data) {
         Pixel* pixels = canvas.Row(format.RowInCanvas(row));
         for (int x = 0; x < format.size.width; ++x) {
             pixels[x] =
-                format.bits <= 8 ? IndexedPixel(format, bytes, x) : MaskedPixel(format, values.Number(format.bits / 8));
+                format.bits <= 8 ? IndexedPixel(format, bytes, x) : format.masks.Unpack(values.Number(format.bits / 8));
         }
     }
     return canvas;

@@ -132,7 +132,8 @@ void ZPaneWindow::DragWindow(ZPoint point) {
 // No message tells that the pointer has left the window.
 void ZPaneWindow::TrackPointer() {
     if (last_.flags & kMouseLeft) return;
-    const bool inside = GetWindow().OuterRect().Contains(platform::PointerPosition());
+    const std::optional<platform::Point> pointer = platform::PointerPosition();
+    const bool inside = pointer && GetWindow().OuterRect().Contains(*pointer);
     if (std::exchange(cursor_inside_, inside) && !inside) manager_->MouseMove(kOutsideEveryView);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/canvas.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -20,6 +21,15 @@ int64_t EllipseGap(const Rect& bounds, int64_t y) {
 }
 
 }  // namespace
+
+Pixel ChannelMasks::Unpack(uint32_t value) const {
+    const auto channel = [value](uint32_t mask) {
+        if (mask == 0) return 0;
+        const int shift = std::countr_zero(mask);
+        return static_cast<int>(uint64_t{(value & mask) >> shift} * 255 / (mask >> shift));
+    };
+    return Rgb(channel(red), channel(green), channel(blue));
+}
 
 std::optional<Canvas> Canvas::Create(Size size) {
     const int64_t count = int64_t{size.width} * size.height;

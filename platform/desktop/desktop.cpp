@@ -48,9 +48,9 @@ Frame FrameOf(WindowStyle style) {
     return display && style != WindowStyle::kBorderless ? display->FrameOf(style) : Frame();
 }
 
-Point PointerPosition() {
+std::optional<Point> PointerPosition() {
     Display* display = Desktop::Get().OpenDisplay();
-    return display ? display->PointerPosition() : Point();
+    return display ? display->PointerPosition() : std::nullopt;
 }
 
 std::optional<Canvas> GrabScreen(const Rect& area, Window hidden) {

@@ -60,7 +60,7 @@ public:
 
     virtual ScreenInfo Describe() = 0;
     virtual Frame FrameOf(WindowStyle style) = 0;
-    virtual Point PointerPosition() = 0;
+    virtual std::optional<Point> PointerPosition() = 0;
     virtual void SetCursor(Cursor cursor) = 0;
     // `hidden`, when given, is off the screen during the grab.
     virtual std::optional<Canvas> Grab(const Rect& area, NativeWindow* hidden) = 0;

@@ -23,6 +23,12 @@ FT_Library Rasterizer() {
     return library;
 }
 
+FcConfig* InstalledFonts() {
+    static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> fonts(FcInitLoadConfigAndFonts(),
+                                                                             FcConfigDestroy);
+    return fonts.get();
+}
+
 Pattern FindNearestFont(const FontRequest& request) {
     const Pattern wanted(FcPatternCreate(), FcPatternDestroy);
     const char* stand_in = request.fixed_pitch ? "Liberation Mono" : "Liberation Sans";
@@ -32,10 +38,10 @@ Pattern FindNearestFont(const FontRequest& request) {
     }
     FcPatternAddInteger(wanted.get(), FC_WEIGHT, FcWeightFromOpenType(request.weight));
     FcPatternAddBool(wanted.get(), FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcConfigSubstitute(InstalledFonts(), wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
     FcResult result = FcResultNoMatch;
-    return {FcFontMatch(nullptr, wanted.get(), &result), FcPatternDestroy};
+    return {FcFontMatch(InstalledFonts(), wanted.get(), &result), FcPatternDestroy};
 }
 
 FT_Face OpenFace(const FontRequest& request) {

@@ -23,7 +23,7 @@ public:
 
     ScreenInfo Describe() override { return screen_.info; }
     Frame FrameOf(WindowStyle style) override { return style == WindowStyle::kBorderless ? Frame() : screen_.frame; }
-    Point PointerPosition() override { return pointer; }
+    std::optional<Point> PointerPosition() override { return pointer; }
     void SetCursor(Cursor) override {}
 
     std::optional<Canvas> Grab(const Rect& area, NativeWindow*) override {
@@ -42,7 +42,7 @@ public:
     std::vector<const NativeWindow*> stacking_order;
     std::vector<Message> input;
     std::vector<Rect> presented;
-    Point pointer{-1, -1};
+    std::optional<Point> pointer;
 
 private:
     HeadlessScreen screen_;

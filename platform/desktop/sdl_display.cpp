@@ -10,7 +10,8 @@
 #include "platform/clock.h"
 #include "platform/desktop/display.h"
 #include "platform/desktop/sdl_input.h"
-#include "platform/desktop/x11.h"
+#include "platform/desktop/x11/read_screen.h"
+#include "platform/desktop/x11/window_hints.h"
 
 namespace platform {
 namespace {
@@ -169,7 +170,7 @@ public:
         SDL_Window* window = SDL_CreateWindow(options.title.c_str(), position.x, position.y, options.client_size->width,
                                               options.client_size->height, flags);
         if (!window) return nullptr;
-        x11::DescribeWindow(window, options.style, options.role);
+        x11::DescribeWindow(window, options);
         return std::make_unique<SdlWindow>(window, name, window_count_);
     }
 
@@ -179,11 +180,13 @@ public:
                                                : std::min(milliseconds, kWindowlessNapMilliseconds));
             milliseconds = 0;
         }
-        if (milliseconds == 0) {
-            SDL_PumpEvents();
-        } else {
+        if (milliseconds != 0) {
             SDL_WaitEventTimeout(nullptr, milliseconds);
+        } else if (last_look_ != Now()) {
+            // A message loop asks several times for each message, and every look costs a few system calls.
+            SDL_PumpEvents();
         }
+        last_look_ = Now();
         std::vector<Message> messages;
         for (SDL_Event event; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) {
             SdlWindow* window = SdlWindow::Of(WindowIdOf(event));
@@ -209,10 +212,14 @@ public:
         return frames_[style];
     }
 
-    Point PointerPosition() override {
-        Point position;
-        SDL_GetGlobalMouseState(&position.x, &position.y);
-        return position;
+    std::optional<Point> PointerPosition() override {
+        SDL_Window* window = SDL_GetMouseFocus();
+        if (!window) return std::nullopt;
+        Point corner;
+        Point inside;
+        SDL_GetWindowPosition(window, &corner.x, &corner.y);
+        SDL_GetMouseState(&inside.x, &inside.y);
+        return corner + inside;
     }
 
     void SetCursor(Cursor) override { SDL_SetCursor(SDL_GetDefaultCursor()); }
@@ -247,6 +254,7 @@ public:
 private:
     bool on_x11_;
     int window_count_ = 0;
+    int64_t last_look_ = 0;
     SdlInput input_;
     std::map<WindowStyle, Frame> frames_;
 };

@@ -89,6 +89,8 @@ TEST_F(DisplayTest, KeysAndTheMouseArrive) {
     EXPECT_EQ(Logged(kWheel)[0].notches, -1.0f);
     EXPECT_EQ(Logged(kWheel)[0].point, (Point{30, 40}));
     EXPECT_EQ(PointerPosition(), window_.ClientToScreen({30, 40}));
+    user_.Xdotool({"mousemove", "0", "0"});
+    EXPECT_TRUE(RunUntil([] { return !PointerPosition(); }));
 }
 
 TEST_F(DisplayTest, TheWindowIsWhereItSaysAndKeepsToItsLimits) {

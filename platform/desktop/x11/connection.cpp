@@ -34,6 +34,13 @@ Connection::Property Connection::Read(::Window window, const char* name, bool re
     return property;
 }
 
+std::optional<Frame> Connection::FrameAround(::Window window) const {
+    const std::vector<long> edges = Read(window, "_NET_FRAME_EXTENTS").numbers;
+    if (edges.size() != 4) return std::nullopt;
+    const auto edge = [&](size_t i) { return static_cast<int>(std::clamp<long>(edges[i], 0, kMaxWindowExtent)); };
+    return Frame{.left = edge(0), .top = edge(2), .right = edge(1), .bottom = edge(3)};
+}
+
 void Connection::Request(::Window window, const char* name, std::initializer_list<long> arguments) const {
     XEvent event{};
     event.xclient.type = ClientMessage;

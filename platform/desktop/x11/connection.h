@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window.h"
+
 namespace platform::x11 {
 
 class Connection {
@@ -26,17 +28,19 @@ public:
 
     // False without a display; nothing else may be called then.
     explicit operator bool() const { return display_ != nullptr; }
-    operator Display*() const { return display_; }
+    operator ::Display*() const { return display_; }
 
     ::Window Root() const { return DefaultRootWindow(display_); }
     Atom Name(const char* name) const { return XInternAtom(display_, name, False); }
     // Empty when the window does not have it.
     Property Read(::Window window, const char* name, bool remove = false) const;
+    // Nothing while the window manager has not said.
+    std::optional<Frame> FrameAround(::Window window) const;
     // Sends the window manager a request about a window.
     void Request(::Window window, const char* name, std::initializer_list<long> arguments) const;
 
 private:
-    Display* display_;
+    ::Display* display_;
     XErrorHandler previous_handler_;
 };
 

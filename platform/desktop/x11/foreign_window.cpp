@@ -49,15 +49,6 @@ template <typename Test>
     return found == windows.rend() ? None : *found;
 }
 
-Frame FrameAround(const Connection& x, ::Window window) {
-    std::vector<long> edges = x.Read(window, "_NET_FRAME_EXTENTS").numbers;
-    edges.resize(4);
-    return {.left = Saturate(edges[0]),
-            .top = Saturate(edges[2]),
-            .right = Saturate(edges[1]),
-            .bottom = Saturate(edges[3])};
-}
-
 bool HasState(const Connection& x, ::Window window, const char* state) {
     const std::vector<long> states = x.Read(window, "_NET_WM_STATE").numbers;
     return std::count(states.begin(), states.end(), static_cast<long>(x.Name(state))) > 0;
@@ -107,7 +98,7 @@ Rect ForeignWindow::OuterRect() const {
         ::Window child = None;
         XGetWindowAttributes(x, id_, &client);
         XTranslateCoordinates(x, id_, x.Root(), 0, 0, &corner.x, &corner.y, &child);
-        const Frame frame = FrameAround(x, id_);
+        const Frame frame = x.FrameAround(id_).value_or(Frame());
         return Rect::At(corner - Point{frame.left, frame.top}, frame.Around({client.width, client.height}));
     });
 }
@@ -130,7 +121,7 @@ void ForeignWindow::Show(ShowCommand command) const {
 
 void ForeignWindow::SetOuterRect(Point corner, Size size) const {
     With(id_, [&](const Connection& x) {
-        const Size frame = FrameAround(x, id_).Around({});
+        const Size frame = x.FrameAround(id_).value_or(Frame()).Around({});
         const auto place = [](int value) { return std::clamp(value, -kMaxCoordinate, kMaxCoordinate); };
         const auto extent = [](long value) { return std::clamp<long>(value, 1, kMaxCoordinate); };
         x.Request(id_, "_NET_MOVERESIZE_WINDOW",
