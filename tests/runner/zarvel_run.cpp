@@ -27,9 +27,7 @@ ExitCode ReportException(const ZILState& state, ZILError code) {
     return kException;
 }
 
-ExitCode Run(const std::string& options, const std::vector<std::string>& files) {
-    test::ScriptHost host(options, test::RegisterNativeLibrary);
-    host.Redirect(stdout, stderr);
+ExitCode Run(test::ScriptHost& host, const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         ZCLString source;
         if (ZCLString_ReadFile(host.state(), file.c_str(), &source) < 0) return Refuse("cannot read " + file);
@@ -52,7 +50,12 @@ int main(int argc, char** argv) {
     }
     if (files.empty() || files[0] == "-o") return Refuse("usage: zarvel_run [-o OPTIONS] FILE...");
     try {
-        return Run(options, files);
+        test::ScriptHost host(options, test::RegisterNativeLibrary);
+        host.Redirect(stdout, stderr);
+        const ExitCode exit_code = Run(host, files);
+        // Every teardown reports the null handle as garbage, which is of interest only to those who asked.
+        if (host.state()->log_garbage == ZILGarbageLog::None) host.state()->log_proc = nullptr;
+        return exit_code;
     } catch (const std::exception& failure) {
         return Refuse(failure.what());
     }
