@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "natives/library.h"
 #include "natives/xml/document.h"
+#include "tests/runner/script_host.h"
 
 namespace ZTools {
 namespace {
@@ -84,6 +86,27 @@ TEST(XmlDocument, HandlesKeepTheirTreeAndReportWhatIsMissing) {
     EXPECT_EQ(CatchError([&] { handle.Attributes().Current(); }), -13);
     handle.AddAttribute("n", "1");
     EXPECT_EQ(handle.Attributes().Current().value, "1");
+}
+
+TEST(XmlDocument, EnumerateStopsAndFailsWithTheCodeThatItsCallbackThrows) {
+    test::ScriptHost host("", natives::RegisterLibrary);
+    host.ImportHost();
+    const char* const script = R"(
+        import XmlDocument;
+        class Refusal : exception {
+            method Refusal() {}
+            method int getError() { return 5; }
+            method string getMessage() { return "refused"; }
+        }
+        function Refuse(XmlNode node, var args) { Print(node.Name); throw new Refusal(); }
+        function main() {
+            XmlDocument doc = new XmlDocument("<a><b/><c/></a>");
+            doc.Enumerate("a", Refuse, null);
+        })";
+    ASSERT_EQ(host.Load(script), 0);
+    const ZILHandleRef function(host.state(), ZILGetFunction(host.state(), "main"));
+    EXPECT_EQ(NTLHandleToError(host.state(), ZILCall(host.state(), function.Get()).Get()), 5);
+    EXPECT_EQ(host.TakeOutput(), "b\n");
 }
 
 }  // namespace
