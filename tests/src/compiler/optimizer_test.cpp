@@ -16,12 +16,12 @@ using enum ZILOperandKind;
 
 // r3 a register, r0.2 a member, r3[r4] an element, s1 a stack slot, #5 a constant, >7 a branch to the instruction of
 // that index, r3+2 a range, 9 a number.
-Operand ReadOperand(const std::string& text) {
+CodeOperand ReadOperand(const std::string& text) {
     const std::pair<const char*, ZILOperandKind> kForms[] = {
         {"r%d.%d", Member}, {"r%d[r%d]", Element}, {"r%d+%d", Range}, {"r%d", Register},
         {"s%d", Stack},     {"#%d", Data},         {">%d", Branch},   {"%d", Number}};
     for (const auto& [format, kind] : kForms) {
-        Operand operand{kind};
+        CodeOperand operand{kind};
         if (std::sscanf(text.c_str(), format, &operand.first, &operand.second) == ZILOperandWords(kind)) return operand;
     }
     throw std::invalid_argument(text);
