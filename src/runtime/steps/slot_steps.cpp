@@ -146,8 +146,8 @@ struct Drop {
 
 }  // namespace
 
-void DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** dead, ZILLong,
-                         ZILFloat) {
+[[gnu::noinline]] void DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                           ZILHandle** dead, ZILLong, ZILFloat) {
     // A native object may call a script as it goes, which needs the stack and spends a budget of its own.
     state->context->top = top;
     const int budget = state->step_budget;

@@ -1,0 +1,192 @@
+#include <cstdio>
+#include <stdexcept>
+
+#include "assembler.h"
+#include "probe_class.h"
+
+namespace {
+
+using test::Probe;
+
+TEST_BOTH_WAYS(Execution);
+
+std::string Written(const std::function<void(std::FILE*)>& write) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
+    write(file.get());
+    std::string text(std::ftell(file.get()), '\0');
+    std::rewind(file.get());
+    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+    return text;
+}
+
+void Resume(ZILState* state) {
+    ZILMessageLog(state, "%d at %d;", std::exchange(state->pending_exception, 0), state->fault_address);
+}
+
+TEST_P(Execution, HostCallsPassArgumentsAndRestoreTheContext) {
+    ZILState* state = vm.State();
+    vm.Define("list",
+              "alloca %var, 0, r1; arrmv (sp+0), r1; arrmv (sp+1), r1; arrmv (sp+2), r1; arrmv (sp+3), r1;"
+              "ldz r0; pushm 3; ret");
+    vm.Link();
+    const ZILHandleRef function(state, ZILGetFunction(state, "list"));
+    EXPECT_EQ(ZILGetFunction(state, "missing"), nullptr);
+    EXPECT_EQ(ZILCallFunction(state, function.Get(), 0), nullptr);
+    ASSERT_EQ(ZILRun(state), 0);
+
+    const auto describe = [&](ZILHandle* result) { return vm.Describe(ZILHandleRef(state, result).Get()); };
+    EXPECT_EQ(describe(ZILCallFunction(state, function.Get(), 4, kArgInt, 1, kArgFloat, 2.5, kArgString, "a",
+                                       kArgHandle, function.Get())),
+              "[1,2.5f,'a',<__delegate>]");
+    EXPECT_EQ(state->context->DataStackDepth(), 0);
+    EXPECT_TRUE(state->context->registers[kThisRegister]->IsNull());
+    EXPECT_EQ(describe(ZILCallFunction(state, function.Get(), 1, 7, 1)), "!1101");
+    EXPECT_EQ(describe(ZILCallFunction(state, state->null_handle, 0)), "null");
+    EXPECT_EQ(describe(ZILCallFunction(state, state->context->registers[kGlobalRegister], 0)), "!1109");
+
+    state->blocked = true;
+    EXPECT_EQ(ZILCallFunction(state, function.Get(), 0), nullptr);
+    EXPECT_EQ(ZILRun(state), ZIL_ERR_Runtime_Blocked);
+}
+
+TEST_P(Execution, VectorsResumeBehindTheFault) {
+    ZILState* state = vm.State();
+    state->machine_vector = state->break_vector = Resume;
+    EXPECT_EQ(vm.Run("brk; 999; copyh #7, r1; ldz r3; divl r3, r1; incl r1"), "8");
+    EXPECT_EQ(vm.log, "1010 at 4;1000 at 5;1007 at 11;");
+
+    vm.Define("runs_off_the_end", "nop");
+    EXPECT_EQ(vm.Describe(vm.Call("runs_off_the_end").Get()), "!1013");
+}
+
+TEST_P(Execution, AnExceptionThatIsNotResumedStaysPending) {
+    vm.Define("get_error", "moveh #42, r1; ret");
+    ZILGetTypeInfo(vm.State(), vm.AddClass("Oops", 0, {"get_error"}))->base_type_id = type_exception;
+    vm.Define("thrower", "alloc %Oops, r1; throw");
+    vm.Define("breaker", "ldz r1; brk");
+    vm.State()->software_vector = [](ZILState* state) { ZILMessageLog(state, "software;"); };
+    vm.State()->break_vector = Resume;
+
+    EXPECT_EQ(NTLHandleToError(vm.State(), vm.Call("thrower").Get()), 42);
+    EXPECT_EQ(vm.Describe(vm.Call("breaker").Get()), "!1008");
+    EXPECT_EQ(vm.log, "software;");
+}
+
+TEST_P(Execution, CountsEveryInstruction) {
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    std::vector<uint64_t> counts;
+    Probe::on_call = [&](ZILState* state, int, int*) {
+        counts.push_back(state->instruction_counter);
+        return ZIL_No_Exception;
+    };
+    vm.Define("step", "copy (sp+0), r4; moveh #1, r5; and r5, r4; tsteq r4, @even; incl r1; even: ret");
+    std::string line;
+    for (int i = 0; i < 300; ++i) line += "incl r1; ";
+    EXPECT_EQ(vm.Run("calln %Probe, 0; ldz r1; copyh #100000, r3; again: push r3; calls &step; pop; decl r3;"
+                     "tstne r3, @again; " +
+                     line + "calln %Probe, 0"),
+              "50300");
+    EXPECT_EQ(counts.at(1) - counts.at(0), 2 + 100000 * 10 + 50000 + 300 + 1);
+}
+
+TEST_P(Execution, InitialisersRunOnceAndGoOnBehindAFault) {
+    ZILState* state = vm.State();
+    ZILSetGlobalObjectSize(state, 1);
+    std::string init = "alloc %__global, r2; copyh #0, (r2+0); inc (r2+0); ";
+    vm.Define("fail", "brk; ret");
+    vm.Define("__init", init + "ret");
+    EXPECT_EQ(vm.Run("move (r2+0), r1"), "1");
+
+    vm.Define("__init", init + "calls &fail; inc (r2+0); ret");
+    vm.Link();
+    EXPECT_EQ(ZILRun(state), ZIL_VM_Break_Exception);
+    state->pending_exception = 0;
+    EXPECT_EQ(vm.Run("move (r2+0), r1"), "2");
+    EXPECT_EQ(vm.Run("move (r2+0), r1"), "2");
+}
+
+TEST_P(Execution, ThreadsAndCallsSurviveALinkThatMovesCodeAndAddsGlobals) {
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    vm.AddType("Thread", kFamilyThread);
+    ZILSetGlobalObjectSize(vm.State(), 1);
+    vm.Define("reader", "yield; move (r2+1), r1; yield");
+    vm.Define("relink", "calln %Probe, 0; ret");
+    Probe::on_call = [&](ZILState* state, int, int*) {
+        ZILSetGlobalObjectSize(state, 2);
+        vm.Define("__init", "alloc %__global, r2; copyh #'new', r3; move r3, (r2+1); ret");
+        vm.Link();
+        return ZILRun(state);
+    };
+    EXPECT_EQ(vm.Run("newctx %Thread, &reader, 0, r3; resume r3; calls &relink; resume r3"), "'new'");
+}
+
+TEST_P(Execution, NestingThroughNativeCallsHasALimit) {
+    ASSERT_EQ(ZILSetRuntimeOption(vm.State(), "stack-size", "1000000"), 0);
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    Probe::on_call = [&](ZILState* state, int, int*) { return NTLHandleToError(state, vm.Call("main").Get()); };
+    EXPECT_EQ(vm.Run("calln %Probe, 0"), "!1001");
+}
+
+TEST_P(Execution, AnObjectOutlivesItsOwnerWhileANativeCallUsesIt) {
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    ZILSetGlobalObjectSize(vm.State(), 1);
+    vm.Define("drop", "moveh #null, (r2+0); ret");
+    Probe::on_call = [&](ZILState*, int, int* object) {
+        vm.Call("drop");
+        EXPECT_EQ(*object, Probe::live_objects);
+        return ZIL_No_Exception;
+    };
+    EXPECT_EQ(vm.Run("allocn %Probe, r3; wref r3, r0; move r3, (r2+0); ldz r3; callm %Probe, 0; move r0, r1"), "null");
+    EXPECT_EQ(Probe::live_objects, 0);
+}
+
+TEST_P(Execution, AnExceptionOfTheHostLeavesTheStateUsable) {
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    vm.AddType("Thread", kFamilyThread);
+    vm.Define("caller", "allocn %Probe, r0; push r0; callm %Probe, 0");
+    Probe::on_call = [](ZILState*, int, int*) -> ZILError { throw std::runtime_error("quit"); };
+    EXPECT_THROW(vm.Run("newctx %Thread, &caller, 0, r3; push r3; resume r3"), std::runtime_error);
+    EXPECT_FALSE(vm.State()->running);
+    EXPECT_EQ(vm.State()->context, vm.State()->root_context);
+    EXPECT_EQ(vm.Run("ldz r3; move r3, r1"), "0");
+    EXPECT_EQ(Probe::live_objects, 0);
+}
+
+TEST_P(Execution, TracesTheCallStack) {
+    vm.Define("inner", "brk; ret");
+    vm.State()->break_vector = [](ZILState* state) {
+        ZILMessageLog(state, "%s", Written([&](std::FILE* file) { ZILListCallStack(state, file); }).c_str());
+    };
+    vm.Run("calls &inner");
+    EXPECT_EQ(vm.log, "   0: __global::inner()\n   1: __global::main()\n   2: native_entry_point()\n");
+}
+
+TEST(Listing, ShowsOperandsAndComments) {
+    test::Assembler vm;
+    vm.AddType("Thread", kFamilyThread);
+    vm.Define("f", "top: moveh #5, (r0+2); copyh #'a\n" + std::string(23, 'b') +
+                       "\t', (r3+r4); moveh #0.5, (sp+1);"
+                       "pushr r3-r5; jsr 0; newctx %Thread, &__init, 0, r1; rtchk %int, r1; bra @top; 480; ret");
+    vm.Link();
+    const auto listing = [&](int limit) {
+        return Written([&](std::FILE* file) { ZILListCode(vm.State(), limit, file); });
+    };
+    const std::string init =
+        "function __global::__init :\n"
+        "0       alloc   3,r2            ;class __global\n"
+        "3       ret     \n";
+    EXPECT_EQ(listing(4), init);
+    EXPECT_EQ(listing(0), init +
+                              "function __global::f :\n"
+                              "4       moveh   1,(r0+2)        ;int 5\n"
+                              "8       copyh   2,(r3+r4)       ;string \"a\\x0abbbbbbbbbbbbbbbbbbbbbbb\\x\"\n"
+                              "12      moveh   3,(sp+1)        ;float 0.5\n"
+                              "15      pushr   r3-r5\n"
+                              "18      jsr     0               ;__global::__init\n"
+                              "20      newctx  20,0,0,r1       ;cofunction __global::__init\n"
+                              "25      rtchk   1,r1            ;type int\n"
+                              "28      bra     -24             ;to 4\n"
+                              "ERROR IN INSTRUCTION TABLE OR INVALID INSTRUCTION!\n");
+}
+
+}  // namespace

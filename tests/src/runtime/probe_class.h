@@ -1,0 +1,37 @@
+// A native class whose every call runs whatever the test has put in its place.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "ziltools.h"
+
+namespace test {
+
+struct Probe {
+    // Gets the function index and, for a member, the object, which is an int.
+    inline static std::function<ZILError(ZILState*, int index, int* object)> on_call;
+    inline static int live_objects = 0;
+    inline static const char* name = "Probe";
+    inline static const char* interface_version = ZIL_TYPE_INTERFACE_VERSION;
+    inline static const char* author_version = "1.0.0.0";
+
+    static ZILError Proc(NTLInstance* instance, ZILLong message, ZILLong parameter, void* in, void** out) {
+        switch (message) {
+            case NTL_GetInterfaceVersion: return NTLRevisionToLong(interface_version);
+            case NTL_GetAuthorVersion: return NTLRevisionToLong(author_version);
+            case NTL_GetClassName: *out = const_cast<char*>(name); break;
+            case NTL_NewObject: *out = std::make_unique<int>(++live_objects).release(); break;
+            case NTL_DestroyObject:
+                --live_objects;
+                std::default_delete<int>()(static_cast<int*>(in));
+                break;
+            case NTL_CallStatic:
+            case NTL_CallMember: return on_call(instance->state, parameter, static_cast<int*>(in));
+            default: break;
+        }
+        return ZIL_No_Exception;
+    }
+};
+
+}  // namespace test

@@ -1,0 +1,135 @@
+// Steps must not be told from the instructions they stand for, whatever the code.
+
+#include <random>
+
+#include "assembler.h"
+
+namespace {
+
+// Writes statements the way a compiler would, and sometimes the way none would: with values of the wrong type,
+// temporaries that are shared or read again, and indexes outside the array.
+class CodeWriter {
+public:
+    explicit CodeWriter(unsigned seed) : random_(seed) {}
+
+    std::string Function() {
+        code_ =
+            "alloc %Box, r0; moveh #4, r3; push r3; alloca %int, 1, r4; move r4, (r0+2); move r0, r5; pop;"
+            "push r4; push r5; pushm 4; ";
+        for (int i = 0; i < 4; ++i) Emit("copyh " + Constant(i < 2) + ", (sp+" + std::to_string(i) + ")");
+        Emit("copyh #3, (r0+0); copyh #0.5, (r0+1)");
+        for (int i = 3; i < 12; ++i) Emit("moveh #1, " + Register(i));
+        for (int i = 0; i < 12; ++i) Statement(i);
+        Emit("alloca %var, 0, r1");
+        for (const char* place : {"(sp+0)", "(sp+1)", "(sp+2)", "(sp+3)", "(sp+5)", "(r0+0)", "(r0+1)"}) {
+            Emit(std::string("arrmv ") + place + ", r1");
+        }
+        return code_ + "nop";
+    }
+
+private:
+    int Below(int limit) { return static_cast<int>(random_() % limit); }
+    std::string Any(std::initializer_list<const char*> choices) { return choices.begin()[Below(std::ssize(choices))]; }
+    static std::string Register(int number) { return "r" + std::to_string(number); }
+    void Emit(const std::string& instruction) { code_ += instruction + "; "; }
+
+    std::string Constant(bool is_int) {
+        return is_int ? Any({"#0", "#1", "#2", "#3", "#-7"}) : Any({"#0.5", "#-2.0", "#3.0"});
+    }
+
+    // May use the registers from `free` on.
+    std::string Place(bool is_int, int free, int depth) {
+        if (Below(150) == 0) is_int = !is_int;
+        const std::string base = Register(free);
+        switch (Below(is_int && depth > 0 ? 5 : 4)) {
+            case 0: return is_int ? "(r0+0)" : "(r0+1)";
+            case 1: Emit("move (sp+4), " + base); return "(" + base + (is_int ? "+0)" : "+1)");
+            case 4:
+                Emit(Any({"move (sp+5), ", "move (r0+2), "}) + base);
+                Expression(true, free + 1, depth - 1);
+                if (Below(40) > 0)
+                    Emit("moveh #3, " + Register(free + 2) + "; and " + Register(free + 2) + ", " + Register(free + 1));
+                return "(" + base + "+" + Register(free + 1) + ")";
+            default: return is_int ? Any({"(sp+0)", "(sp+1)"}) : Any({"(sp+2)", "(sp+3)"});
+        }
+    }
+
+    std::string Operand(bool is_int, int free, int depth) {
+        if (Below(2) == 0) return Place(is_int, free, depth);
+        Expression(is_int, free, depth);
+        return Register(free);
+    }
+
+    std::string Operation(bool is_int) {
+        if (is_int && Below(4) == 0) return Any({"and", "or", "xor", "lsl", "lsr", "asr"});
+        const std::string name = Below(12) == 0 ? Any({"div", "mod"}) : Any({"add", "sub", "mul"});
+        return name + (Below(4) == 0 ? "" : is_int ? "l" : "f");
+    }
+
+    void Comparison(int target, int depth) {
+        const bool is_int = Below(2) == 0;
+        Expression(is_int, target, depth);
+        const std::string right = Operand(is_int, target + 1, depth);
+        const std::string name = Any({"cseq", "csne", "cslt", "csle", "csgt", "csge"}) + (is_int ? "l" : "f");
+        Emit(name + " " + right + ", " + Register(target) + ", " + Register(target));
+    }
+
+    void Expression(bool is_int, int target, int depth) {
+        const std::string result = Register(target);
+        const int choice = Below(depth > 0 ? 8 : 2);
+        if (choice == 0) return Emit(Any({"moveh ", "copyh "}) + Constant(is_int) + ", " + result);
+        if (choice == 1 || choice == 2) {
+            const std::string place = Place(is_int, target, depth);
+            return Emit((Below(8) == 0 ? "move " : "copy ") + place + ", " + result);
+        }
+        if (choice == 3 && is_int) return Comparison(target, depth - 1);
+        Expression(choice == 4 ? !is_int : is_int, target, depth - 1);
+        if (choice == 4) return Emit((is_int ? "cvl " : "cvf ") + result + ", " + result);
+        if (choice == 5)
+            return Emit((is_int ? Any({"negl ", "not ", "unot ", "incl ", "dec "}) : Any({"negf ", "decf "})) + result);
+        const std::string right = Below(12) == 0 ? result : Operand(is_int, target + 1, depth - 1);
+        Emit(Operation(is_int) + " " + right + ", " + result);
+    }
+
+    void Statement(int number) {
+        const std::string label = "end" + std::to_string(number);
+        const bool is_guarded = Below(3) == 0;
+        if (is_guarded) {
+            Below(4) == 0 ? Expression(true, 3, 2) : Comparison(3, 2);
+            Emit(Any({"tsteq", "tstne"}) + " r3, @" + label);
+        }
+        const bool is_int = Below(2) == 0;
+        Expression(is_int, 3, 3);
+        const std::string place = Place(is_int, 4, 2);
+        Emit((Below(3) == 0 ? Operation(is_int) : Any({"move", "copy"})) + " r3, " + place);
+        if (Below(6) == 0) Emit(is_int ? "push r3; pop r4; addl r4, (sp+1)" : "move r3, (sp+3)");
+        if (is_guarded) code_ += label + ": ";
+    }
+
+    std::mt19937 random_;
+    std::string code_;
+};
+
+TEST(Steps, GiveTheResultsFaultsAndCountsOfTheInterpreter) {
+    test::Assembler interpreted(false);
+    test::Assembler stepped(true);
+    interpreted.AddClass("Box", 3);
+    stepped.AddClass("Box", 3);
+    int completed = 0;
+    for (unsigned seed = 0; seed < 1000; ++seed) {
+        const std::string code = CodeWriter(seed).Function();
+        const auto run = [&](test::Assembler& vm) {
+            std::string result = vm.Run(code);
+            // The sign of a NaN depends on the order of the operands.
+            for (size_t at = 0; (at = result.find("-nan")) != std::string::npos;) result.erase(at, 1);
+            return std::tuple(result, vm.State()->fault_address, vm.State()->instruction_counter);
+        };
+        const auto expected = run(interpreted);
+        ASSERT_EQ(run(stepped), expected) << code;
+        completed += std::get<0>(expected).starts_with('[');
+    }
+    EXPECT_GT(completed, 200);
+    EXPECT_EQ(stepped.Terminate(), 0);
+}
+
+}  // namespace
