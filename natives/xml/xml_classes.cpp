@@ -1,5 +1,6 @@
 // The script classes XmlDocument, XmlNode, XmlNodeIterator and XmlAttrIterator. A lookup that finds nothing answers 0,
 // the empty text or null.
+#include <functional>
 #include <optional>
 
 #include "natives/library.h"
@@ -91,7 +92,7 @@ std::optional<XmlNode> CurrentChild(ZMLNodeHandle& parent) {
 
 template <void (ZMLNodeHandle::*kAdd)(int, const ZString&)>
 int AddAtIterator(XmlNodeIterator& self, int kind, const ZString& name) {
-    Grow([&] { (self.*kAdd)(kind, name); });
+    Grow([&] { std::invoke(kAdd, self, kind, name); });
     return 0;
 }
 
