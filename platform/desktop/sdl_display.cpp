@@ -291,3 +291,9 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string& error) {
 }
 
 }  // namespace platform
+
+#ifdef TOVIX_SANITIZE
+// Where there is no session bus, the D-Bus library loses a buffer while SDL looks for one.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
