@@ -58,7 +58,9 @@ void MyPaneManager::Evaluate(const ZString& text) {
     const ZString code = text.StartsWith("{") ? text : "ResultOut(" + text + ");";
     const ZILError error = ZCLCompileAndRun(GetRuntime(), code.CStr());
     const bool compiler_said_why = TakeCompilerReport() && error == ZIL_ERR_Unspecified;
-    if (error && !compiler_said_why) ReportError(error);
+    if (!error || compiler_said_why) return;
+    // Once the runtime is blocked, the call can no longer tell which exception ended it.
+    ReportError(GetRuntime()->pending_exception ? GetRuntime()->pending_exception : error);
 }
 
 // Whether the compiler has had anything to say. It has said it in the log too, so its own copies are not needed.

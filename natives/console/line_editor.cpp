@@ -35,8 +35,11 @@ ConsoleLineEditor::~ConsoleLineEditor() {
 bool ConsoleLineEditor::Handle(const platform::InputRecord& record) {
     if (const auto* key = std::get_if<platform::KeyRecord>(&record)) {
         if (EndsEditing(key->key)) {
-            if (!key->down) options_.end_key = static_cast<int>(key->key);
-            return key->down;
+            // The release of a key that was pressed for an earlier question is not an answer to this one.
+            if (key->down) pressed_end_key_ = key->key;
+            if (key->down || key->key != pressed_end_key_) return true;
+            options_.end_key = static_cast<int>(key->key);
+            return false;
         }
         if (key->down) Edit(*key);
     } else if (const auto* mouse = std::get_if<platform::MouseRecord>(&record)) {

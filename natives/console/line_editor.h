@@ -39,6 +39,7 @@ private:
     const platform::Point previous_cursor_;
     std::vector<platform::Point> layout_;  // the cell of each character that fits, then the one behind the text
     int cursor_;
+    platform::Key pressed_end_key_ = platform::Key::kNone;
 };
 
 }  // namespace natives

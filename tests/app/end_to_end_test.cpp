@@ -118,8 +118,8 @@ TEST_F(Calculator, KeepsWhatTheGlobalScopeDeclares) {
     ASSERT_NO_FATAL_FAILURE(Start());
     SwitchTo(kGlobalTitle);
     EXPECT_TRUE(Answers("function float Twice(float x) { return x * 2; }", "OK"));
-    EXPECT_TRUE(Answers("class Sum { float total; method Sum() { total = 0; } }", "OK"));
-    EXPECT_TRUE(Answers("Sum sum = new Sum();", "OK"));
+    EXPECT_TRUE(Answers("class Tally { float total; method Tally() { total = 0; } }", "OK"));
+    EXPECT_TRUE(Answers("Tally sum = new Tally();", "OK"));
     EXPECT_TRUE(Answers("cofunction int Count() { for (int i = 1; ; i++) yield i; }", "OK"));
     EXPECT_TRUE(Answers("Count next = new Count();", "OK"));
     SwitchTo(kExpressionTitle);
@@ -164,16 +164,16 @@ TEST_F(Calculator, DoesNotStartWithAModuleThatDoesNotCompile) {
 TEST_F(Calculator, SaysSoWhenThereIsNoDisplay) {
     const test::Outcome outcome = test::RunProgram({"env", "-u", "DISPLAY", TOVIX_EXECUTABLE});
     EXPECT_NE(outcome.exit_code, 0);
-    EXPECT_THAT(outcome.output, HasSubstr("display"));
+    EXPECT_THAT(outcome.output, HasSubstr("Cannot open a window"));
 }
 
 TEST_F(Calculator, AnswersEveryFaultyLineAndTakesItsCorrection) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_TRUE(Answers("1+*2", "Error 1207: Unexpected token"));
+    EXPECT_TRUE(Answers("1+*2", "Error 1201: '*' - Unexpected token"));
     EXPECT_TRUE(Answers("1+2", "3"));
-    EXPECT_TRUE(Answers("1 ` 2", "Error 1207: Unexpected token"));
+    EXPECT_TRUE(Answers("1 ` 2", "Error 1201: '`' - Unexpected token"));
     SwitchTo(kGlobalTitle);
-    EXPECT_TRUE(Answers("function float F() { return x; }", "Error 1209: Undefined identifier"));
+    EXPECT_TRUE(Answers("function float F() { return x; }", "Error 1213: 'x' - Undefined identifier"));
     EXPECT_TRUE(Answers("function float F() { return 4; }", "OK"));
     SwitchTo(kExpressionTitle);
     EXPECT_TRUE(Answers("F()", "4"));

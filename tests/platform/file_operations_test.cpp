@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "tests/support/environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform {
@@ -15,14 +16,12 @@ using enum FileOutcome;
 class FileOperations : public testing::Test {
 protected:
     FileOperations() {
-        fs::current_path(folder_.Path());
         folder_.Write("tree/a.txt", "a");
         folder_.Write("tree/[b]", "b");
         folder_.Write("tree/sub/c.txt", "c");
         folder_.Write("outside/keep", "keep");
         fs::create_directory_symlink("../outside", "tree/link");
     }
-    ~FileOperations() override { fs::current_path("/"); }
 
     static std::string Listing(const fs::path& folder) {
         std::set<std::string> names;
@@ -35,6 +34,7 @@ protected:
     }
 
     test::TempFolder folder_;
+    test::ScopedCurrentDirectory directory_{folder_.Path()};
     const FileOperationOptions quiet_;
     const FileOperationOptions flat_{.recursive = false, .confirm = nullptr};
 };

@@ -1,5 +1,6 @@
 #include "tests/support/virtual_desktop.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -64,7 +65,10 @@ std::string VirtualDesktop::Activate(const std::string& title) const {
     return active ? window : std::string();
 }
 
-void VirtualDesktop::Type(const std::string& text) const { Xdotool({"type", "--delay", "2", "--", text}); }
+void VirtualDesktop::Type(std::string text) const {
+    std::ranges::replace(text, '\n', '\r');  // xdotool takes a line feed for a key of that name
+    Xdotool({"type", "--delay", "2", "--", text});
+}
 
 void VirtualDesktop::Press(const std::string& keys) const { Xdotool({"key", keys}); }
 

@@ -25,7 +25,7 @@ public:
     // Waits for such a window, gives it the keyboard and answers its id; empty when none appears.
     std::string Activate(const std::string& title) const;
 
-    void Type(const std::string& text) const;
+    void Type(std::string text) const;
     // Presses a key or a chord, such as "Return" or "ctrl+c".
     void Press(const std::string& keys) const;
 
