@@ -93,6 +93,7 @@ const NativeClass kParameterClass({
     .description = "Wraps the ZParameter C++ class so it can be used in Zarvel.",
     .objects = MadeByBodies<ParameterObject>(),
     .refuses = kRefusesNew | kRefusesStatics | kRefusesPackage,
+    .returns_declaration = true,
     .members = kParameterMembers,
 });
 
@@ -176,6 +177,7 @@ const NativeClass kViewClass({
     .description = kPaneManagerDescription,
     .objects = MadeByBodies<ViewObject>(),
     .refuses = kRefusesNew | kRefusesStatics | kRefusesPackage,
+    .returns_declaration = true,
     .members = kViewMembers,
 });
 
@@ -240,6 +242,7 @@ const NativeClass kApplicationClass({
     .family = {NativeProc<kViewClass>, NativeProc<kParameterClass>},
     .objects = Borrowed<Application>(),
     .refuses = kRefusesNew | kRefusesStatics | kRefusesDestroy,
+    .returns_declaration = true,
     .members = kApplicationMembers,
 });
 
