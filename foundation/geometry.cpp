@@ -1,6 +1,7 @@
 #include "foundation/geometry.h"
 
 #include <algorithm>
+#include <ostream>
 
 namespace ZTools {
 namespace {
@@ -40,6 +41,12 @@ bool RectClip(ZRect& rect, const ZRect& clip, ZPoint& offset) {
 void RectUnion(ZRect& rect, const ZRect& other) {
     rect = {std::min(rect.left, other.left), std::min(rect.top, other.top), std::max(rect.right, other.right),
             std::max(rect.bottom, other.bottom)};
+}
+
+std::ostream& operator<<(std::ostream& stream, const ZPoint& point) { return stream << point.x << ',' << point.y; }
+
+std::ostream& operator<<(std::ostream& stream, const ZRect& rect) {
+    return stream << rect.TopLeft() << " to " << RectBottomRight(rect);
 }
 
 }  // namespace ZTools

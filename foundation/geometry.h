@@ -1,6 +1,8 @@
 // Points, sizes and rectangles. Coordinates wrap around at the limits of an int.
 #pragma once
 
+#include <iosfwd>
+
 #include "foundation/numbers.h"
 
 namespace ZTools {
@@ -69,5 +71,9 @@ bool RectClip(ZRect& rect, const ZRect& clip, ZPoint& offset);
 
 // Grows `rect` to enclose `other`, empty or not.
 void RectUnion(ZRect& rect, const ZRect& other);
+
+// As "1,2" and "1,2 to 3,4".
+std::ostream& operator<<(std::ostream& stream, const ZPoint& point);
+std::ostream& operator<<(std::ostream& stream, const ZRect& rect);
 
 }  // namespace ZTools

@@ -17,14 +17,7 @@
 #include "platform/dialog.h"
 #include "platform/headless_desktop.h"
 
-namespace ZTools {
-
-inline void PrintTo(const ZPoint& point, std::ostream* out) { *out << point.x << "," << point.y; }
-inline void PrintTo(const ZRect& rect, std::ostream* out) {
-    *out << rect.left << "," << rect.top << " to " << rect.right << "," << rect.bottom;
-}
-
-namespace test {
+namespace ZTools::test {
 
 using Lines = std::vector<std::string>;
 
@@ -195,5 +188,4 @@ private:
     }};
 };
 
-}  // namespace test
-}  // namespace ZTools
+}  // namespace ZTools::test
