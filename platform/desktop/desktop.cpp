@@ -100,6 +100,7 @@ WindowRef Desktop::Add(const WindowOptions& options, MessageHandler handler) {
 void Desktop::Remove(Window window) {
     const WindowRef record = Find(window);
     if (!record) return;
+    for (const WindowRef& child : ChildrenOf(window)) Remove(child->name);
     // A handler that is still running keeps the record, but the window leaves the screen now.
     record->native.reset();
     windows_.erase(window.Id());

@@ -56,6 +56,7 @@ public:
     int64_t Now() const;
 
     WindowRef Add(const WindowOptions& options, MessageHandler handler);
+    // With its children, and without a message.
     void Remove(Window window);
     // These answer null for a window that does not exist.
     WindowRef Find(Window window) const;

@@ -110,10 +110,7 @@ void Window::Destroy() const {
     // The handler may delete whatever holds this name, and may throw.
     const struct Remover {
         Window window;
-        ~Remover() {
-            for (const WindowRef& child : Desktop::Get().ChildrenOf(window)) Remover{child->name};
-            Desktop::Get().Remove(window);
-        }
+        ~Remover() { Desktop::Get().Remove(window); }
     } remover{*this};
     record->being_destroyed = true;
     record->timer_interval = 0;
