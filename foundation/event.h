@@ -16,7 +16,6 @@ public:
     virtual ~ZEvent() = default;
 
     int GetCode() const { return code_; }
-    int GetReferenceCount() const { return references_; }
 
 private:
     friend class ZEventRef;

@@ -73,8 +73,12 @@ public:
     ZList() = default;
     explicit ZList(DestroyCallback destroy) : destroy_(destroy) {}
     ZList(const ZList& other) { Assign(other); }
+    // Takes copies of the other list's items, and its destroy callback.
     ZList& operator=(const ZList& other) {
-        Assign(other);
+        if (&other == this) return *this;
+        RemoveAll();
+        destroy_ = other.destroy_;
+        for (const T& item : other) Append(item);
         return *this;
     }
     ~ZList() { RemoveAll(); }
@@ -89,17 +93,13 @@ public:
     ZListIterator<T, const T> begin() const { return ZListIterator<T, const T>(*this); }
     std::default_sentinel_t end() const { return {}; }
 
-    // The first node whose item passes the test, or equals the value; null when there is none.
+    // The first node whose item passes the test; null when there is none.
     template <typename Test>
     Node* FindIf(Test test) const {
         auto walk = begin();
         while (!walk.AtEnd() && !test(*walk)) ++walk;
         return walk.Node();
     }
-    Node* Find(const T& value) const {
-        return FindIf([&](const T& item) { return item == value; });
-    }
-    bool Contains(const T& value) const { return Find(value) != nullptr; }
 
     Node* NodeAt(int index) const {
         Node* node = index < 0 ? nullptr : Head();
@@ -114,8 +114,13 @@ public:
         return items;
     }
 
-    Node* Append(T item) { return InsertAfter(tail_, std::move(item)); }
-    Node* Prepend(T item) { return InsertAfter(nullptr, std::move(item)); }
+    Node* Append(T item) {
+        std::unique_ptr<Node>& link = LinkAfter(tail_);
+        link = std::make_unique<Node>(std::move(item));
+        link->previous_ = std::exchange(tail_, link.get());
+        ++count_;
+        return tail_;
+    }
 
     // Does nothing for null, or for a node that is only waiting to be freed.
     void RemoveNode(Node* node) {
@@ -130,13 +135,6 @@ public:
         } else {
             Free(std::move(removed));
         }
-    }
-
-    // Removes the first item equal to `value`; false when there is none.
-    bool Remove(const T& value) {
-        Node* node = Find(value);
-        RemoveNode(node);
-        return node != nullptr;
     }
 
     // Removes every item that passes the test, which must leave the list alone. Answers how many.
@@ -155,13 +153,7 @@ public:
         while (head_) RemoveNode(Head());
     }
 
-    // Takes copies of the other list's items, and its destroy callback.
-    void Assign(const ZList& other) {
-        if (&other == this) return;
-        RemoveAll();
-        destroy_ = other.destroy_;
-        for (const T& item : other) Append(item);
-    }
+    void Assign(const ZList& other) { *this = other; }
 
     // Ends one walk, as an iterator's destructor does, and answers the number still running.
     int Unlock() const {
@@ -179,17 +171,6 @@ private:
     friend class ZListIterator;
 
     std::unique_ptr<Node>& LinkAfter(Node* previous) { return previous ? previous->next_ : head_; }
-
-    Node* InsertAfter(Node* previous, T item) {
-        auto node = std::make_unique<Node>(std::move(item));
-        std::unique_ptr<Node>& link = LinkAfter(previous);
-        (link ? link->previous_ : tail_) = node.get();
-        node->previous_ = previous;
-        node->next_ = std::move(link);
-        link = std::move(node);
-        ++count_;
-        return link.get();
-    }
 
     void Free(std::unique_ptr<Node> node) const {
         if (destroy_) destroy_(node->item);

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "foundation/error.h"
-#include "foundation/numbers.h"
 
 namespace ZTools {
 
@@ -25,8 +24,6 @@ int ZStream::CopyFrom(ZStream& source, int count) {
     return written;
 }
 
-ZStreamBuffer::ZStreamBuffer(int growth_step) : growth_step_(std::max(growth_step, 1)) {}
-
 void ZStreamBuffer::SetPosition(int position) { position_ = std::clamp(position, 0, GetLength()); }
 
 int ZStreamBuffer::Write(const void* data, int count) {
@@ -35,9 +32,6 @@ int ZStreamBuffer::Write(const void* data, int count) {
         data_.append(static_cast<const char*>(data), count);
     } catch (const std::bad_alloc&) {
         return 0;
-    }
-    if (capacity_ < GetLength()) {
-        capacity_ = SaturateToInt(capacity_ + int64_t{growth_step_} * (int64_t{count} / growth_step_ + 1));
     }
     return count;
 }
@@ -58,7 +52,6 @@ int ZStreamBuffer::Reallocate(int capacity) {
     } catch (const std::bad_alloc&) {
         return kErrNullPointer;
     }
-    capacity_ = capacity;
     SetPosition(position_);
     return kOk;
 }

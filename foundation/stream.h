@@ -25,10 +25,6 @@ public:
 // Writing always appends; the position, which stays within the data, is for reading.
 class ZStreamBuffer : public ZStream {
 public:
-    static constexpr int kDefaultGrowthStep = 1024;
-
-    explicit ZStreamBuffer(int growth_step = kDefaultGrowthStep);
-
     int GetLength() const override { return static_cast<int>(data_.size()); }
     int GetPosition() const override { return position_; }
     void SetPosition(int position) override;
@@ -36,10 +32,9 @@ public:
     int Write(const void* data, int count) override;
     int Read(void* buffer, int count) override;
 
-    // Null while nothing is allocated.
-    const char* GetData() const { return capacity_ > 0 ? data_.data() : nullptr; }
+    // Null while the buffer is empty.
+    const char* GetData() const { return data_.empty() ? nullptr : data_.data(); }
     std::string_view View() const { return data_; }
-    int GetCapacity() const { return capacity_; }
 
     int Clear() { return Reallocate(0); }
     // Cuts off what no longer fits. kErrNullPointer, with nothing changed, when there is no room.
@@ -48,8 +43,6 @@ public:
 private:
     std::string data_;
     int position_ = 0;
-    int capacity_ = 0;
-    int growth_step_;
 };
 
 }  // namespace ZTools

@@ -57,7 +57,6 @@ public:
     int CompareNoCaseN(View other, int count) const;
     bool Equals(View other) const { return Compare(other) == 0; }
     bool StartsWith(View prefix) const { return text_.starts_with(prefix); }
-    bool EndsWith(View suffix) const { return text_.ends_with(suffix); }
 
     // Searching: an index or -1. Nothing is found from the end on, not even an empty pattern.
     int FindChar(int ch, int start = 0) const;

@@ -32,7 +32,7 @@ private:
     static constexpr uint32_t kRoot = 0;
     static constexpr uint32_t kNoChild = kRoot;
 
-    struct Node {
+    struct ZTrieMapNode {
         Pointer value{};
         std::array<uint32_t, 16> children{};
     };
@@ -69,7 +69,7 @@ private:
         return std::to_address(nodes_[node].value);
     }
 
-    std::vector<Node> nodes_;
+    std::vector<ZTrieMapNode> nodes_;
 };
 
 }  // namespace ZTools

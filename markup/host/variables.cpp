@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/xml_entities.h"
 #include "markup/errors.h"
 #include "markup/limits.h"
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr std::string_view kReferenceStart = "$(";
 constexpr size_t kNowhere = std::string::npos;
-
-// The ampersand comes last, so that "&amp;lt;" is decoded once only.
-constexpr std::pair<const char*, const char*> kEntities[] = {
-    {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
 
 // The replacing of the references in one text. kZMLSyntaxError stands for a reference that is never closed.
 class Expansion {
@@ -36,8 +33,10 @@ private:
         if (depth > kZMLMaxReferenceDepth) return kZMLVariableSyntaxError;
         const size_t name = start + kReferenceStart.size();
         size_t end = text_.find(')', name);
-        if (end == kNowhere)
-            return text_.find(kReferenceStart, name) == kNowhere ? kZMLSyntaxError : kZMLVariableNotDefined;
+        if (end == kNowhere) {
+            const bool opens_another = text_.find(kReferenceStart, name) != kNowhere;
+            return opens_another ? kZMLVariableNotDefined : kZMLSyntaxError;
+        }
         for (size_t inner; (inner = std::string_view(text_).substr(0, end).find(kReferenceStart, name)) != kNowhere;) {
             ZML_TRY(Expand(inner, depth + 1));
             end = text_.find(')', name);
@@ -83,7 +82,7 @@ int ZMLVariables::ExpandValue(ZString& value) const {
     std::string text = value.Str();
     const int error = Expansion(*this, text).ExpandAll();
     value = std::move(text);
-    for (const auto& [entity, character] : kEntities) value.Replace(entity, character);
+    XmlUnescapeChars(value);
     return error == kZMLSyntaxError ? kOk : error;
 }
 

@@ -13,16 +13,14 @@ constexpr float kMinSteps = 2;
 
 }  // namespace
 
-ZBasicParameter::Listener* ZBasicParameter::FindListener(const IEventListener* listener) {
-    const auto found = std::find_if(listeners_.begin(), listeners_.end(),
-                                    [listener](const Listener& record) { return record.target.Get() == listener; });
-    return listener && found != listeners_.end() ? &*found : nullptr;
+std::optional<size_t> ZBasicParameter::FindListener(const IEventListener* listener) const {
+    for (size_t index = 0; listener && index < listeners_.size(); ++index) {
+        if (listeners_[index].target.Get() == listener) return index;
+    }
+    return std::nullopt;
 }
 
-bool ZBasicParameter::HasListener(IEventListener* listener) const {
-    return listener && std::any_of(listeners_.begin(), listeners_.end(),
-                                   [listener](const Listener& record) { return record.target.Get() == listener; });
-}
+bool ZBasicParameter::HasListener(IEventListener* listener) const { return FindListener(listener).has_value(); }
 
 int ZBasicParameter::AddListener(IEventListener* listener) {
     if (!listener) return kZMLCannotAttach;
@@ -34,14 +32,14 @@ int ZBasicParameter::AddListener(IEventListener* listener) {
 }
 
 int ZBasicParameter::RemoveListener(IEventListener* listener) {
-    const Listener* record = FindListener(listener);
-    if (!record) return kZMLCannotDetach;
-    listeners_.erase(listeners_.begin() + (record - listeners_.data()));
+    const std::optional<size_t> index = FindListener(listener);
+    if (!index) return kZMLCannotDetach;
+    listeners_.erase(listeners_.begin() + *index);
     return kOk;
 }
 
 void ZBasicParameter::SetDirty(IEventListener* source) {
-    if (Listener* record = FindListener(source)) record->notify = false;
+    if (const std::optional<size_t> index = FindListener(source)) listeners_[*index].notify = false;
     dirty_ = true;
 }
 
@@ -56,8 +54,8 @@ void ZBasicParameter::NotifyListeners() {
     // A listener may add and remove listeners, or have this very parameter destroyed.
     const std::weak_ptr<const void> lifetime = GetLifetime();
     for (const Listener& listener : std::vector<Listener>(listeners_)) {
-        Listener* record = FindListener(listener.target.Get());
-        if (record && std::exchange(record->notify, true)) listener.target->HandleEvent(event.Get());
+        const std::optional<size_t> index = FindListener(listener.target.Get());
+        if (index && std::exchange(listeners_[*index].notify, true)) listener.target->HandleEvent(event.Get());
         if (lifetime.expired()) return;
     }
 }

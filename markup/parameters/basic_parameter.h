@@ -1,6 +1,7 @@
 // What all parameters have in common: names, range, steps, scaler, listeners and the dirty mark.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "markup/parameters/parameter.h"
@@ -56,7 +57,7 @@ private:
         bool notify = true;
     };
 
-    Listener* FindListener(const IEventListener* listener);
+    std::optional<size_t> FindListener(const IEventListener* listener) const;
 
     ZString display_name_;
     ZString display_format_{"%f"};

@@ -1,5 +1,6 @@
 #include "markup/script/script_tag.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "compiler/zilcompiler.h"
@@ -46,14 +47,14 @@ int ScriptTag::SetProperty(const char* name, const char* value, ZMLParser* host)
 }
 
 int ScriptTag::OnFinish() {
-    if (wants_log_) log_.Open();
+    OpenLog();
     return Run();
 }
 
 int ScriptTag::OnDestroy(ZMLEventDestroy&) {
     // In this order the runtime's last messages still reach the log.
     const int result = FreeRuntime();
-    log_.Close();
+    CloseLog();
     return result;
 }
 
@@ -101,8 +102,9 @@ ZILError ScriptTag::CompileAndLink(const ZString& file_text) {
     };
     ZML_TRY(ZCLAddImportPath(runtime_, initializer_->library_folder.CStr()));
     int number = 0;
-    for (const ZString& script : initializer_->init_scripts)
+    for (const ZString& script : initializer_->init_scripts) {
         ZML_TRY(compile(Formatted("init script/%d", number++), script));
+    }
     if (!file_text.IsEmpty()) ZML_TRY(compile(file_, file_text));
     if (!text_.IsEmpty()) ZML_TRY(compile("anonymous text string", text_));
     return ZCLLink(runtime_);
@@ -117,8 +119,26 @@ void ScriptTag::ShowCompilerErrors() {
     if (!errors.IsEmpty()) platform::ShowMessage("Zarvel Compiler Error", errors, platform::DialogIcon::kError);
 }
 
+void ScriptTag::OpenLog() {
+    if (!wants_log_ || log_) return;
+    log_ = platform::OpenFile("scriptdebug.log", "ab");
+    WriteLog("------------------ Logging session started ------------------\n");
+}
+
+// Flushes at once, so that the log survives a crash.
+void ScriptTag::WriteLog(const char* text) const {
+    if (!log_) return;
+    std::fputs(text, log_.get());
+    std::fflush(log_.get());
+}
+
+void ScriptTag::CloseLog() {
+    WriteLog("-------------------- End logging session --------------------\n\n\n");
+    log_.reset();
+}
+
 void ScriptTag::LogProc(ZILState* state, const char* text) {
-    if (auto* tag = static_cast<ScriptTag*>(state->host_data)) tag->log_.Write(text);
+    if (auto* tag = static_cast<ScriptTag*>(state->host_data)) tag->WriteLog(text);
 }
 
 // Leaves the exception pending, which ends the running script.
@@ -127,7 +147,7 @@ void ScriptTag::ExceptionProc(ZILState* state) {
     const ZString headline = Formatted("VIRTUAL MACHINE EXCEPTION AT %d: %d %s", state->fault_address,
                                        state->pending_exception, ZILGetExceptionString(state->pending_exception));
     const auto* tag = static_cast<const ScriptTag*>(state->host_data);
-    std::FILE* log = tag ? tag->log_.GetStream() : nullptr;
+    std::FILE* log = tag ? tag->log_.get() : nullptr;
     WriteExceptionReport(state, headline, log ? log : stderr);
     platform::ShowMessage("ZIL Runtime Error", headline, platform::DialogIcon::kError);
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "markup/object.h"
-#include "markup/script/script_log.h"
+#include "platform/files.h"
 #include "runtime/types.h"
 
 namespace ZTools {
@@ -34,12 +34,17 @@ private:
     ZILError PrepareRuntime();
     ZILError CompileAndLink(const ZString& file_text);
     void ShowCompilerErrors();
+    // The log takes one session at the end of scriptdebug.log, in the current directory, or nothing if that fails.
+    void OpenLog();
+    void WriteLog(const char* text) const;
+    void CloseLog();
+
     static void LogProc(ZILState* state, const char* text);
     static void ExceptionProc(ZILState* state);
 
     ZILState* runtime_ = nullptr;
     RuntimeInitializer* initializer_ = nullptr;
-    ScriptLog log_;
+    platform::FilePtr log_;
     ZString file_;
     ZString text_;
     bool wants_log_ = false;

@@ -3,7 +3,7 @@
 namespace ZTools {
 
 ZMLDocumentNode ZMLDocumentNode::MakeChild(int child_kind, ZString child_name) const {
-    if (depth >= kXmlMaxDepth) throw ZError(kXmlSyntaxError);
+    if (depth >= kXmlMaxDepth) throw ZError(kZMLSyntaxError);
     return {.kind = child_kind, .name = std::move(child_name), .depth = depth + 1};
 }
 

@@ -5,15 +5,10 @@
 #include <list>
 #include <string_view>
 
+#include "foundation/markup_errors.h"
 #include "foundation/string.h"
 
 namespace ZTools {
-
-// Failures of reading, in the numbering of the toolkit's markup errors.
-inline constexpr int kXmlSyntaxError = -1030;
-inline constexpr int kXmlMismatchingEndTag = -1031;
-inline constexpr int kXmlMissingEndTag = -1032;
-inline constexpr int kXmlEndOfText = -1034;
 
 // The deepest level of a node, a top-level one being at 1. Trees are written and freed recursively.
 inline constexpr int kXmlMaxDepth = 1000;
@@ -28,7 +23,7 @@ struct ZMLDocumentNode {
     enum Kind : int { kElement = 0, kComment = 1, kText = 2 };
     using Children = std::list<ZMLDocumentNode>;
 
-    // A node to be put among the children. Throws kXmlSyntaxError as a ZError when it would lie too deep.
+    // A node to be put among the children. Throws kZMLSyntaxError as a ZError when it would lie too deep.
     ZMLDocumentNode MakeChild(int child_kind, ZString child_name) const;
     ZMLDocumentNode& AddChild(int child_kind, ZString child_name);
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "natives/xml/entities.h"
+#include "foundation/xml_entities.h"
 
 namespace ZTools {
 namespace {
@@ -11,7 +11,7 @@ constexpr char kBlanks[] = " \t\r\n";
 constexpr char kNameCharacters[] = "?!0123456789_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr char kAttributeNameEnd[] = " \t\r\n='>";
 
-void Require(bool condition, int error = kXmlSyntaxError) {
+void Require(bool condition, int error = kZMLSyntaxError) {
     if (!condition) throw ZError(error);
 }
 
@@ -21,12 +21,12 @@ public:
     Reader(const ZString& text, ZMLDocumentNode& root) : parser_(text), root_(root) {}
 
     void ReadDocument() {
-        for (int found; (found = SkipToXmlTag(parser_)) != kXmlEndOfText;) {
+        for (int found; (found = SkipToXmlTag(parser_)) != kZMLEndOfScript;) {
             ThrowIfFailed(found);
             ReadTag();
             if (!open_.empty()) ReadCharacterData();
         }
-        Require(open_.empty(), kXmlMissingEndTag);
+        Require(open_.empty(), kZMLMissingEndTag);
     }
 
 private:
@@ -82,9 +82,9 @@ private:
     void ReadEndTag() {
         const ZString name = ReadName();
         Require(Accept('>'));
-        Require(!open_.empty() && name.CompareNoCase(Current().name) == 0, kXmlMismatchingEndTag);
+        Require(!open_.empty() && name.CompareNoCase(Current().name) == 0, kZMLMismatchingEndTag);
         CloseElement();
-        if (open_.empty()) Require(SkipToXmlTag(parser_) == kXmlEndOfText);
+        if (open_.empty()) Require(SkipToXmlTag(parser_) == kZMLEndOfScript);
     }
 
     void CloseElement() {
@@ -122,8 +122,8 @@ int ReadXml(const ZString& text, ZMLDocumentNode& root) {
 
 int SkipToXmlTag(ZStringParser& parser) {
     parser.SkipIncluding(kBlanks);
-    if (parser.AtEnd()) return kXmlEndOfText;
-    if (parser.PeekChar() != '<') return kXmlSyntaxError;
+    if (parser.AtEnd()) return kZMLEndOfScript;
+    if (parser.PeekChar() != '<') return kZMLSyntaxError;
     parser.Skip(1);
     return kOk;
 }

@@ -10,7 +10,7 @@ namespace ZTools {
 // Adds the text's top-level nodes to root. After a failure root keeps those that were complete.
 int ReadXml(const ZString& text, ZMLDocumentNode& root);
 
-// Passes blanks and the '<' of the next tag; kXmlEndOfText when only blanks are left.
+// Passes blanks and the '<' of the next tag; kZMLEndOfScript when only blanks are left.
 int SkipToXmlTag(ZStringParser& parser);
 
 }  // namespace ZTools

@@ -1,6 +1,6 @@
 #include "natives/xml/writer.h"
 
-#include "natives/xml/entities.h"
+#include "foundation/xml_entities.h"
 
 namespace ZTools {
 namespace {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <optional>
 
+#include "foundation/xml_entities.h"
 #include "natives/library.h"
 #include "natives/xml/document.h"
-#include "natives/xml/entities.h"
 
 namespace natives {
 namespace {

@@ -15,14 +15,13 @@ TEST(List, RemovedNodesLiveUntilTheLastWalkEnds) {
     static std::vector<int> freed;
     freed.clear();
     ZList<int> list([](int& item) { freed.push_back(item); });
-    for (int item : {2, 3, 4}) list.Append(item);
-    list.Prepend(1);
+    for (int item : {1, 2, 3, 4}) list.Append(item);
     {
         auto outer = list.begin();
         std::vector<int> visited;
         for (int& item : list) {
-            if (item == 1) list.Remove(4);
-            if (item == 2) list.Remove(2);
+            if (item == 1) list.RemoveNode(list.Tail());
+            if (item == 2) list.RemoveNode(list.NodeAt(1));
             visited.push_back(item);
         }
         EXPECT_THAT(visited, ElementsAre(1, 2));

@@ -111,11 +111,10 @@ TEST_F(File, CopiesIntoABuffer) {
 }
 
 TEST(StreamBuffer, AppendsAndReadsWithinItsData) {
-    ZStreamBuffer buffer(4);
+    ZStreamBuffer buffer;
     char bytes[10] = {};
     EXPECT_EQ(buffer.GetData(), nullptr);
     buffer.Write("abcd", 4);
-    EXPECT_EQ(buffer.GetCapacity(), 8);
     buffer.SetPosition(1);
     EXPECT_EQ(buffer.Write("e", 1) + buffer.Write("f", -1) + buffer.Read(bytes, -1), 1);
     EXPECT_EQ(buffer.Read(bytes, 10), 4);

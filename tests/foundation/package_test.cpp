@@ -7,8 +7,8 @@
 
 #include "foundation/archive.h"
 #include "foundation/resource.h"
-#include "tests/support/child_process.h"
 #include "tests/support/environment.h"
+#include "tests/support/module_archive.h"
 #include "tests/support/temp_folder.h"
 
 namespace ZTools {
@@ -38,14 +38,7 @@ protected:
         for (const auto& [name, content] : files_) folder_.Write("modules/" + name, content);
     }
 
-    void Pack(std::vector<std::string> options) {
-        const test::ScopedCurrentDirectory inside(folder_.Path("modules"));
-        const test::ScopedVariable names_in_utf8("LC_ALL", "C.UTF-8");
-        fs::remove("../modules.zpac");
-        options.insert(options.begin(), {"7z", "a", "-t7z", "../modules.zpac", "*"});
-        const test::Outcome outcome = test::RunProgram(options);
-        ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
-    }
+    void Pack(const std::vector<std::string>& options) { ASSERT_TRUE(test::PackModules(folder_, options)); }
 
     bool Open(bool use_package = true) {
         package_ = ZPackage::Open(folder_.Path(), use_package);

@@ -5,6 +5,7 @@
 #include "markup/script/runtime_initializer.h"
 #include "native_class.h"
 #include "tests/markup/host_fixture.h"
+#include "tests/support/module_archive.h"
 #include "zilapi.h"
 
 namespace ZTools {
@@ -45,7 +46,7 @@ protected:
         return host_.CreateBranch(name.c_str());
     }
 
-    const std::unique_ptr<ZPackage> package_ = ZPackage::Open(folder_.Path(), false);
+    std::unique_ptr<ZPackage> package_ = ZPackage::Open(folder_.Path(), false);
     RuntimeInitializer initializer_;
     int tags_ = 0;
 };
@@ -62,6 +63,25 @@ TEST_F(ScriptTags, RunStartUpTextsThenTheFileThenTheText) {
     EXPECT_TRUE(boxes_.empty());
     EXPECT_FALSE(std::filesystem::exists("scriptdebug.log"));
     EXPECT_EQ(host_.DestroyBranch("s0"), 0);
+}
+
+TEST_F(ScriptTags, ReadTheirDocumentTheirFileAndItsImportsFromAnArchive) {
+    folder_.Write("modules/tags.zml", "<zml><script name='packed' file='Scripts/MAIN.zc'/></zml>");
+    folder_.Write("modules/scripts/main.zc",
+                  "import Helper;\r\nimport tools.Tool;\r\nint file = Probe::Mark(Helper::Name() + Tool::Name());");
+    folder_.Write("modules/Helper.zc", "class Helper { function string Name() { return \"top \"; } }");
+    folder_.Write("modules/tools/Tool.zc", "class Tool { function string Name() { return \"nested\"; } }");
+    ASSERT_TRUE(test::PackModules(folder_));
+    std::filesystem::remove_all("modules");
+    folder_.Write("modules/Loose.zc", "class Loose {}");
+    package_ = ZPackage::Open(folder_.Path(), true);
+
+    ASSERT_EQ(Parse("<import file='tags.zml'/>"), 0);
+    ASSERT_EQ(host_.CreateBranch("packed"), 0);
+    EXPECT_EQ(trail, "top nested");
+
+    EXPECT_EQ(Start("file='Loose.zc'"), -11);
+    EXPECT_EQ(Start("", "import Loose;"), -1);
 }
 
 TEST_F(ScriptTags, RefuseBadProperties) {

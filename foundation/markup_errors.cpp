@@ -1,4 +1,4 @@
-#include "markup/errors.h"
+#include "foundation/markup_errors.h"
 
 namespace ZTools {
 

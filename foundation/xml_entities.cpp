@@ -1,4 +1,4 @@
-#include "natives/xml/entities.h"
+#include "foundation/xml_entities.h"
 
 #include <algorithm>
 

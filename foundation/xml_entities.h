@@ -1,4 +1,4 @@
-// The five named entities of XML. Others are left as they stand.
+// The five named entities of XML, which ZML has too. Others are left as they stand.
 #pragma once
 
 #include <string_view>
