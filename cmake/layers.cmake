@@ -9,10 +9,6 @@ function(tovix_layer name)
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${arg_FOLDER}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-    if(NOT sources) # EMPTY
-        file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/empty.cpp CONTENT "") # EMPTY
-        set(sources ${CMAKE_BINARY_DIR}/empty.cpp) # EMPTY
-    endif() # EMPTY
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${arg_INCLUDE_ROOT})
     target_link_libraries(${name} PUBLIC ${arg_USES} PRIVATE ${arg_PRIVATE})
