@@ -64,10 +64,7 @@ ZILError p_loop_body(ZCLState& state, LoopHead& head) {
 ZILError p_for(ZCLState& state) {
     LocalVars locals(state);
     ZCL_TRY(Expect(state, Token::LeftParen));
-    const Token first = PeekId(state);
-    const bool leaves =
-        first == Token::Return || first == Token::Throw || first == Token::Break || first == Token::Continue;
-    if (leaves || IsCompoundStatement(state)) return EmitError(state, ZCL_ERR_Syntax_Error);
+    if (IsCompoundStatement(state)) return EmitError(state, ZCL_ERR_Syntax_Error);
     ZCL_TRY(p_simple_statement(state, locals));
     ZCL_TRY(Expect(state, Token::Semicolon));
 

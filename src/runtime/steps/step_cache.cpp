@@ -5,25 +5,34 @@
 namespace zarvel::vm {
 
 void StepCache::Forget(ZILState* state) {
-    state->step_entries.clear();
-    is_translated_.clear();
+    // The tables are as long as the code, and filling them anew would slow down every link of a long-lived program.
+    for (const Range& range : translated_) {
+        std::fill_n(state->step_entries.begin() + range.address, range.size, nullptr);
+        std::fill_n(is_translated_.begin() + range.address, range.size, false);
+    }
+    translated_.clear();
     // A step may be waiting for the native object whose destruction has led here.
     if (!state->running) functions_.clear();
+}
+
+void StepCache::MarkTranslated(const Range& range) {
+    std::fill_n(is_translated_.begin() + range.address, range.size, true);
+    translated_.push_back(range);
 }
 
 void StepCache::TranslateFunctionAt(ZILState* state, size_t address) {
     until_next_look_ = patience_;
     const Program& program = state->program;
     if (address >= program.code.size()) return;
-    is_translated_.resize(program.code.size());
+    is_translated_.resize(std::max(is_translated_.size(), program.code.size()));
+    state->step_entries.resize(is_translated_.size());
     if (is_translated_[address]) return;
-    is_translated_[address] = true;
+    MarkTranslated({static_cast<int>(address), 1});
 
     ZILFuncInfo* function = nullptr;
     if (ZILGetFunctionByAddr(state, static_cast<int>(address), &function) < 0) return;
     if (function->code_address < 0 || function->code_size > program.CodeSize() - function->code_address) return;
-    std::fill_n(is_translated_.begin() + function->code_address, function->code_size, true);
-    state->step_entries.resize(program.code.size());
+    MarkTranslated({function->code_address, function->code_size});
     std::vector<Step>& steps = functions_.emplace_back();
     steps = Translate(program, *function, state->step_entries);
 }

@@ -47,10 +47,17 @@ private:
     static constexpr int kBudget = 128;
 #endif
 
+    struct Range {
+        int address;
+        int size;
+    };
+
+    void MarkTranslated(const Range& range);
     void TranslateFunctionAt(ZILState* state, size_t address);
 
     std::vector<std::vector<Step>> functions_;
     std::vector<bool> is_translated_;  // by address
+    std::vector<Range> translated_;
     int patience_ = kDefaultPatience;
     int until_next_look_ = kDefaultPatience;
 };
