@@ -19,10 +19,9 @@ void CheckLength(int64_t length) {
 }
 
 void Reserve(ZILArray* array, int32_t slots) {
-    auto** items = static_cast<ZILHandle**>(zarvel::Allocate(array->owner, slots * sizeof(ZILHandle*)));
-    std::copy_n(array->items, array->length, items);
-    if (array->items) zarvel::Free(array->owner, array->items);
-    array->items = items;
+    constexpr size_t kSlotSize = sizeof(ZILHandle*);
+    void* items = zarvel::Reallocate(array->owner, array->items, array->length * kSlotSize, slots * kSlotSize);
+    array->items = static_cast<ZILHandle**>(items);
     array->reserved = slots;
 }
 

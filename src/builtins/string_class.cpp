@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "builtins/builtin_class.h"
+#include "runtime/number_text.h"
 
 namespace zarvel {
 namespace {
@@ -41,9 +42,7 @@ int CharAt(Self self, int index) {
 
 template <class Number>
 void AssignNumber(ZILString& self, Number number) {
-    char text[32];
-    ZILSnprintf(text, sizeof text, std::is_integral_v<Number> ? "%d" : "%.15g", number);
-    ZILString_Assign(&self, text);
+    ZILString_AssignText(&self, NumberText(number).View());
 }
 
 int ToInt(Self self) {

@@ -1,6 +1,7 @@
 #include "builtins/string_object.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "builtins/elements.h"
@@ -22,19 +23,34 @@ int32_t CheckedLength(size_t length) {
     return static_cast<int32_t>(length);
 }
 
+bool LiesInside(const ZILString* string, std::string_view text) {
+    return std::greater_equal<>()(text.data(), string->data) &&
+           std::less<>()(text.data(), string->data + string->reserved);
+}
+
+// Gives the string a buffer that fits the capacity, and starts with `kept` of its own characters and then `added`.
+[[gnu::noinline]] void Rebuffer(ZILString* string, int32_t capacity, int32_t kept, std::string_view added) {
+    const std::string own_characters(LiesInside(string, added) ? added : std::string_view());
+    if (!own_characters.empty()) added = own_characters;
+    const bool appends = kept > 0 && capacity > string->reserved;
+    const int32_t size = std::max(capacity, appends ? std::min(string->reserved, kMaxStringLength / 2) * 2 : 0);
+    string->data = static_cast<char*>(zarvel::Reallocate(string->owner, string->data, kept, size));
+    string->reserved = size;
+    added.copy(string->data + kept, added.size());
+}
+
 // Gives the string a length. It starts with `kept` of its own characters and then `added`, which may lie inside it.
 void Rewrite(ZILString* string, int32_t length, int32_t kept, std::string_view added) {
     const int32_t capacity = CapacityFor(length);
-    char* const old_data = string->data;
-    if (capacity > string->reserved || capacity < string->reserved / kSparseFactor) {
-        const bool appends = kept > 0 && capacity > string->reserved;
-        const int32_t size = std::max(capacity, appends ? std::min(string->reserved, kMaxStringLength / 2) * 2 : 0);
-        string->data = static_cast<char*>(zarvel::Allocate(string->owner, size));
-        string->reserved = size;
-        std::copy_n(old_data, kept, string->data);
+    if (!string->data) {
+        string->data = static_cast<char*>(zarvel::Allocate(string->owner, capacity));
+        string->reserved = capacity;
     }
-    if (!added.empty()) std::memmove(string->data + kept, added.data(), added.size());
-    if (old_data && old_data != string->data) zarvel::Free(string->owner, old_data);
+    if (capacity > string->reserved || capacity < string->reserved / kSparseFactor) {
+        Rebuffer(string, capacity, kept, added);
+    } else if (!added.empty()) {
+        std::memmove(string->data + kept, added.data(), added.size());
+    }
     string->data[length] = '\0';
     string->length = length;
     string->capacity = capacity;

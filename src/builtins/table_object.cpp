@@ -1,6 +1,7 @@
 #include "builtins/table_object.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,11 @@ using Node = ZILTableNode;
 
 // Removing keys prunes the table when more nodes than this, and than there are values, have been vacated.
 constexpr int32_t kMinVacatedToPrune = 64;
+
+// A small trie is as quick as a hash. In a large one, this many slots keep most keys from displacing each other.
+constexpr int32_t kMinCountForRecent = 16;
+constexpr size_t kRecentSlotsPerValue = 4;
+constexpr size_t kMaxRecentSlots = 1 << 22;
 
 uint32_t DepthOf(const char* key) { return static_cast<uint32_t>(std::strlen(key)) * 2; }
 
@@ -52,12 +58,48 @@ Node*& ChildSlot(ZILState* state, Node* parent, const char* key) {
     return (*parent->children)[NibbleAt(key, parent->depth)];
 }
 
+bool HasKey(Node* node, std::string_view key) {
+    return node && node->depth == key.size() * 2 && std::memcmp(node->Key(), key.data(), key.size()) == 0;
+}
+
 // Looks only at the nibbles where the trie forks, and compares the whole key once.
-Node* Find(const ZILTable* table, const char* key) {
-    const uint32_t depth = DepthOf(key);
+Node* Descend(const ZILTable* table, std::string_view key) {
     Node* node = table->root;
-    while (node && node->depth < depth) node = node->children ? (*node->children)[NibbleAt(key, node->depth)] : nullptr;
-    return node && node->depth == depth && std::memcmp(node->Key(), key, depth / 2) == 0 ? node : nullptr;
+    while (node && node->depth < key.size() * 2) {
+        node = node->children ? (*node->children)[NibbleAt(key.data(), node->depth)] : nullptr;
+    }
+    return HasKey(node, key) ? node : nullptr;
+}
+
+Node* Find(const ZILTable* table, const char* text) {
+    // Keys are mostly short, so one loop over the bytes beats measuring and hashing them apart.
+    constexpr uint32_t kHashFactor = 0x9e3779b1;
+    uint32_t hash = 0;
+    size_t length = 0;
+    for (; text[length] != '\0'; ++length) hash = hash * 31 + static_cast<unsigned char>(text[length]);
+    const std::string_view key(text, length);
+    if (!table->recent) return Descend(table, key);
+
+    Node*& recent = table->recent[uint64_t{hash * kHashFactor} * table->recent_size >> 32];
+    if (HasKey(recent, key)) return recent;
+    Node* node = Descend(table, key);
+    if (node) recent = node;
+    return node;
+}
+
+void ForgetRecent(ZILTable* table) {
+    if (table->recent) zarvel::Free(table->owner, std::exchange(table->recent, nullptr));
+    table->recent_size = 0;
+}
+
+void FitRecent(ZILTable* table) {
+    const size_t wanted = std::min<size_t>(table->count * kRecentSlotsPerValue, kMaxRecentSlots);
+    if (table->count < kMinCountForRecent || wanted <= table->recent_size) return;
+    ForgetRecent(table);
+    const size_t size = std::bit_ceil(wanted);
+    table->recent = static_cast<Node**>(zarvel::Allocate(table->owner, size * sizeof(Node*)));
+    table->recent_size = static_cast<uint32_t>(size);
+    std::fill_n(table->recent, size, nullptr);
 }
 
 // Puts a node for the first `depth` nibbles above the one in the slot.
@@ -69,6 +111,8 @@ void Fork(ZILState* state, Node*& slot, uint32_t depth) {
 }
 
 Node* FindOrAdd(ZILTable* table, const char* key) {
+    if (Node* node = Find(table, key)) return node;
+    FitRecent(table);
     const uint32_t depth = DepthOf(key);
     uint32_t matched = 0;
     Node** slot = &table->root;
@@ -146,6 +190,7 @@ void ZILTable_Free(ZILTable* table) {
     const auto enqueue = [&](Node* node) {
         if (node) Dispose(table, std::exchange(node->value, std::exchange(waiting, node)));
     };
+    ForgetRecent(table);
     table->count = table->vacated = 0;
     enqueue(std::exchange(table->root, nullptr));
     while (waiting) {
@@ -177,6 +222,7 @@ void ZILTable_Set(ZILTable* table, const char* key, void* value) {
 
 int ZILTable_Prune(ZILTable* table) {
     if (table->vacated == 0) return 0;
+    if (table->recent) std::fill_n(table->recent, table->recent_size, nullptr);
     int freed = 0;
     for (Node** slot : SlotsFrom(&table->root, ZILTableOrder::PrefixLast)) freed += Bypass(table->owner, *slot);
     table->vacated = 0;

@@ -25,6 +25,9 @@ struct ZILTable {
     ZILTableMode mode = ZILTableMode::Handles;
     int32_t count = 0;    // of values
     int32_t vacated = 0;  // nodes that lost their value since the last pruning
+    // Nodes that look-ups have found, by the hash of their key: a short cut past the forks of a large table.
+    ZILTableNode** recent = nullptr;
+    uint32_t recent_size = 0;  // a power of two
 };
 
 // In the mode Handles; another may be set while the table is empty.

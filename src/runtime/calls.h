@@ -22,6 +22,20 @@ inline void PushReturnAddress(ZILContext* context, int32_t address) {
     *--context->call_top = address;
 }
 
+// Runs an action of the instruction at the address, behind which the program counter stands, with the call on record
+// for traces and exception vectors. Answers the action's error code. The call stack must have room.
+template <class Action>
+ZILError CallOnRecord(ZILState* state, int32_t address, Action&& action) {
+    ZILContext* context = state->context;
+    int32_t* const return_entry = --context->call_top;
+    *return_entry = context->program_counter;
+    state->fault_address = context->program_counter = address;
+    const ZILError error = action();
+    context->program_counter = *return_entry;
+    context->call_top = return_entry + 1;
+    return error;
+}
+
 // Where the code of a script function, or of a script class's method, starts.
 int FunctionEntry(const Program& program, int function_index);
 int MethodEntry(const Program& program, const ZILTypeInfo& type, int member_index);

@@ -80,7 +80,7 @@ inline void RaiseIfError(ZILError code) {
 
 // Runs an action that answers an error code. Exceptions of other kinds are the host's, and pass.
 template <class Action>
-ZILError Catching(Action&& action) {
+[[gnu::always_inline]] inline ZILError Catching(Action&& action) {
     try {
         return action();
     } catch (const NativeError& error) {

@@ -17,20 +17,17 @@ int HandlePool::IndexOf(const ZILHandle* handle) const {
     return -1;
 }
 
+int HandlePool::InUse() const {
+    int count = Capacity();
+    for (const ZILHandle* handle = first_free_; handle; handle = handle->next_free) --count;
+    return count;
+}
+
 void HandlePool::Grow() {
-    const int in_use = Capacity();
-    if (in_use >= kMaxHandleCount) throw std::bad_alloc();
-
-    // Everything that can fail comes before the first change.
-    auto block = std::make_unique<ZILHandle[]>(kBlockSize);
-    if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 1);
-    stack_.resize(in_use + kBlockSize);
-
-    next_free_ = stack_.data() + in_use;
-    stack_end_ = next_free_ + kBlockSize;
-    for (int i = 0; i < kBlockSize; ++i) next_free_[i] = &block[i];
-    block[0].Set(kHandleFirstInBlock);
-    blocks_.push_back(std::move(block));
+    if (Capacity() >= kMaxHandleCount) throw std::bad_alloc();
+    ZILHandle* block = blocks_.emplace_back(std::make_unique<ZILHandle[]>(kBlockSize)).get();
+    block->Set(kHandleFirstInBlock);
+    for (int i = kBlockSize - 1; i >= 0; --i) GiveBack(block + i);
 }
 
 }  // namespace zarvel

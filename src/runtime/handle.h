@@ -36,6 +36,7 @@ struct ZILHandle {
         ZILContext* context;
         ZILDelegate* delegate;
         void* object;  // of a native class
+        ZILHandle* next_free;
     };
 
     // Ask this rather than comparing with the state's null handle: a weak handle whose owner has died is null too.
@@ -54,11 +55,12 @@ class HandlePool {
 public:
     static constexpr int kBlockSize = 1024;
 
-    bool HasFree() const { return next_free_ != stack_end_; }
+    bool HasFree() const { return first_free_ != nullptr; }
 
     // A cell with one reference and no value yet. There must be a free one.
     ZILHandle* TakeFree(int type) {
-        ZILHandle* handle = *next_free_++;
+        ZILHandle* handle = first_free_;
+        first_free_ = handle->next_free;
         handle->type = static_cast<uint16_t>(type);
         handle->flags &= kHandleFirstInBlock;
         handle->ref_count = 1;
@@ -72,19 +74,21 @@ public:
         return TakeFree(type);
     }
 
-    void GiveBack(ZILHandle* handle) { *--next_free_ = handle; }
+    void GiveBack(ZILHandle* handle) {
+        handle->next_free = first_free_;
+        first_free_ = handle;
+    }
 
-    int Capacity() const { return static_cast<int>(stack_.size()); }
-    int InUse() const { return static_cast<int>(next_free_ - stack_.data()); }
+    int Capacity() const { return static_cast<int>(blocks_.size()) * kBlockSize; }
+    // Counts them.
+    int InUse() const;
     ZILHandle* At(int index) const { return &blocks_[index / kBlockSize][index % kBlockSize]; }
     int IndexOf(const ZILHandle* handle) const;
 
 private:
     void Grow();
 
-    ZILHandle** next_free_ = nullptr;
-    ZILHandle** stack_end_ = nullptr;
-    std::vector<ZILHandle*> stack_;  // the free cells stand from next_free_ on
+    ZILHandle* first_free_ = nullptr;
     std::vector<std::unique_ptr<ZILHandle[]>> blocks_;
 };
 

@@ -9,7 +9,7 @@ inline constexpr int kMaxNestingDepth = 256;
 // A handle has 16 bits for its type id.
 inline constexpr int kMaxTypeCount = 1 << 16;
 
-// A runaway loop raises an exception at about one and a half gigabytes of handles, before the system gives up.
+// A runaway loop raises an exception at a gigabyte of handles, before the system gives up.
 inline constexpr int kMaxHandleCount = 1 << 26;
 
 // Every thread gets stacks of its own, so a size in slots beyond this is a mistake.

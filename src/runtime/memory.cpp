@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "zilapi.h"
@@ -80,6 +81,21 @@ void* Allocate(ZILState* state, size_t size) {
     void* block = size <= INT_MAX ? state->alloc_proc(state, size > 0 ? static_cast<int>(size) : 1) : nullptr;
     if (!block) throw std::bad_alloc();
     return block;
+}
+
+void* Reallocate(ZILState* state, void* block, size_t kept, size_t size) {
+    // The heap can grow a large block without touching its pages.
+    const bool has_header = state->alloc_proc == FixMem_Alloc || state->alloc_proc == ZILDefaultAlloc;
+    if (block && has_header && !HeaderOf(block)->chunk && size > kLargestPooledBlock && size <= INT_MAX) {
+        void* memory = std::realloc(HeaderOf(block), sizeof(BlockHeader) + size);
+        if (!memory) throw std::bad_alloc();
+        return static_cast<BlockHeader*>(memory) + 1;
+    }
+    void* other = Allocate(state, size);
+    if (!block) return other;
+    std::memcpy(other, block, kept);
+    Free(state, block);
+    return other;
 }
 
 }  // namespace zarvel

@@ -93,7 +93,7 @@ struct ZILState {
     // The fast form of the code that runs often: see runtime/steps/step.h.
     std::unique_ptr<zarvel::vm::StepCache> steps;
     std::vector<zarvel::vm::Step*> step_entries;  // by code address; null where no group of steps starts
-    int step_budget = 0;
+    uint64_t step_deadline = 0;                   // the instruction count at which steps hand back to the interpreter
 
     // Values.
     zarvel::HandlePool handles;

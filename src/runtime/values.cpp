@@ -1,7 +1,6 @@
 #include "runtime/values.h"
 
 #include <algorithm>
-#include <string>
 
 #include "builtins/array_object.h"
 #include "builtins/builtins.h"
@@ -9,6 +8,7 @@
 #include "runtime/calls.h"
 #include "runtime/heap.h"
 #include "runtime/native_call.h"
+#include "runtime/number_text.h"
 
 namespace zarvel {
 namespace {
@@ -60,12 +60,8 @@ ZILHandle* CopyObject(ZILState* state, ZILHandle* source) {
 
 ZILHandle* TextOf(ZILState* state, ZILHandle* value) {
     if (value->IsNull() || value->type == type_string) return AddRef(value);
-    if (value->type == type_int) return NewString(state, std::to_string(value->int_value));
-    if (value->type == type_float) {
-        char text[32];
-        ZILSnprintf(text, sizeof text, "%.15g", value->float_value);
-        return NewString(state, text);
-    }
+    if (value->type == type_int) return NewString(state, NumberText(value->int_value).View());
+    if (value->type == type_float) return NewString(state, NumberText(value->float_value).View());
     const int convertor = state->program.Type(value->type).string_convertor;
     if (convertor == kNoMethod) return NewString(state, ZILGetTypeName(state, value->type));
     const SavedContext saved(state);

@@ -38,6 +38,8 @@ namespace zarvel {
 
 // A block from the state's allocator; never null.
 void* Allocate(ZILState* state, size_t size);
+// The block, which may be null, with a new size and its first `kept` bytes. On failure the block stays.
+void* Reallocate(ZILState* state, void* block, size_t kept, size_t size);
 inline void Free(ZILState* state, void* block) { state->free_proc(state, block); }
 
 inline ZILHandle* AddRef(ZILHandle* handle) {

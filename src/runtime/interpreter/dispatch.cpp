@@ -5,6 +5,7 @@
 
 #include "runtime/interpreter/object_instructions.h"
 #include "runtime/interpreter/value_instructions.h"
+#include "runtime/steps/step_cache.h"
 
 namespace zarvel::vm {
 namespace {
@@ -42,8 +43,6 @@ constexpr std::array<Handler, kOpcodeCount> MakeHandlers(std::integer_sequence<i
 
 constexpr auto kHandlers = MakeHandlers(std::make_integer_sequence<int, kOpcodeCount>());
 
-}  // namespace
-
 void ExecuteInstruction(Machine& machine) {
     const Program& program = machine.state->program;
     int32_t& address = machine.Context()->program_counter;
@@ -57,6 +56,20 @@ void ExecuteInstruction(Machine& machine) {
     address += machine.instruction_size;
     if (!is_legal) Raise(ZIL_VM_Illegal_Instruction);
     kHandlers[*words](machine, words + 1);
+}
+
+}  // namespace
+
+void Interpret(Machine& machine) {
+    StepCache& steps = *machine.state->steps;
+    while (!machine.finished) {
+        if (const ZILError fault = steps.Run(machine.state)) {
+            static_assert(kInstructionTable[kOpCallm].size == kInstructionTable[kOpCalln].size);
+            machine.instruction_size = kInstructionTable[kOpCalln].size;
+            Raise(fault);
+        }
+        ExecuteInstruction(machine);
+    }
 }
 
 }  // namespace zarvel::vm

@@ -1,11 +1,11 @@
-// Decodes and executes single instructions, straight from the code segment.
+// The interpreter's loop. It decodes instructions straight from the code segment, and runs steps where there are any.
 #pragma once
 
 #include "runtime/interpreter/machine.h"
 
 namespace zarvel::vm {
 
-// Executes and counts the instruction at the current context's program counter.
-void ExecuteInstruction(Machine& machine);
+// Goes on from the current context's program counter until the run has finished, or an instruction raises a fault.
+void Interpret(Machine& machine);
 
 }  // namespace zarvel::vm

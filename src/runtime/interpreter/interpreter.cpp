@@ -1,9 +1,8 @@
-// The interpreter's loop, and what becomes of a fault.
+// A run of the interpreter, and what becomes of a fault.
 
 #include "runtime/interpreter/dispatch.h"
 #include "runtime/interpreter/object_instructions.h"
 #include "runtime/native_call.h"
-#include "runtime/steps/step_cache.h"
 
 using namespace zarvel::vm;
 
@@ -35,11 +34,7 @@ private:
 
 ZILError RunToFault(Machine& machine) {
     return zarvel::Catching([&] {
-        StepCache& steps = *machine.state->steps;
-        while (!machine.finished) {
-            steps.Run(machine.state);
-            ExecuteInstruction(machine);
-        }
+        Interpret(machine);
         return ZIL_No_Exception;
     });
 }

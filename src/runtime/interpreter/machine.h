@@ -98,9 +98,9 @@ struct Machine {
 
     // The type of a value that must be of the family.
     ZILTypeInfo& TypeOf(const ZILHandle* value, ZILTypeFamily family) const {
-        ZILTypeInfo* type = ZILGetTypeInfo(state, value->type);
-        if (!type || type->family != family) RaiseUnfit(value);
-        return *type;
+        ZILTypeInfo& type = state->program.Type(value->type);
+        if (type.family != family) RaiseUnfit(value);
+        return type;
     }
 
     // The destination takes over the caller's reference.
@@ -139,17 +139,9 @@ struct Machine {
         Context()->program_counter = address;
     }
 
-    // Runs an action that answers an error code, with the call on record for traces and exception vectors.
-    template <class Action>
-    void CallNative(Action&& action) const {
-        ZILContext* context = Context();
-        PushReturnAddress(context, context->program_counter);
-        int32_t* const return_entry = context->call_top;
-        state->fault_address = context->program_counter -= instruction_size;
-        const ZILError error = action();
-        context->program_counter = *return_entry;
-        context->call_top = return_entry + 1;
-        if (error) Raise(error);
+    void CallNative(auto action) const {
+        if (Context()->call_top == Context()->call_stack) Raise(ZIL_VM_Stack_Overflow);
+        RaiseIfError(CallOnRecord(state, InstructionAddress(), action));
     }
 
 private:

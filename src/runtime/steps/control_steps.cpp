@@ -1,5 +1,7 @@
 // The steps that branch, call and return.
 
+#include "runtime/calls.h"
+#include "runtime/native_call.h"
 #include "runtime/steps/cursor.h"
 
 namespace zarvel::vm {
@@ -7,7 +9,7 @@ namespace {
 
 template <auto kType, auto kRelation, auto kWhen, auto kLeft, auto kRight>
 struct Branch {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         NumberOfType<kType> left, right;
         if (!c.Read<kLeft>(c.step->first, left) || !c.Read<kRight>(c.step->second, right)) return c.Leave();
         return Holds<kRelation>(left, right) == kWhen ? c.Jump() : c.Done();
@@ -15,40 +17,65 @@ struct Branch {
 };
 
 struct Jump {
-    static void Run(Cursor c) { c.Jump(); }
+    static ZILError Run(Cursor c) { return c.Jump(); }
 };
 
-void CallAt(Cursor c, int32_t address) {
+ZILError CallAt(Cursor c, int32_t address) {
     ZILContext* context = c.state->context;
     if (context->call_top == context->call_stack) return c.Leave();
     *--context->call_top = c.step->second.index;
-    c.GoTo(address);
+    return c.GoTo(address, c.step->cost);
 }
 
 struct Call {
-    static void Run(Cursor c) { CallAt(c, c.step->immediate.int_value); }
+    static ZILError Run(Cursor c) { return CallAt(c, c.step->immediate.int_value); }
+};
+
+// The steps that have led to a native call may still be on the machine's stack, so calls that nest deeply are left to
+// the interpreter.
+constexpr int kMaxNestingUnderSteps = 4;
+
+template <class Call>
+ZILError CallNativeAndGoOn(Cursor c, Call call) {
+    ZILContext* context = c.state->context;
+    if (context->call_top == context->call_stack || c.state->nesting_depth > kMaxNestingUnderSteps) return c.Leave();
+    c.LeaveAt(c.step->second.index, c.step->cost);
+    if (const ZILError error = CallOnRecord(c.state, c.step->address, call)) return error;
+    // The code may have changed meanwhile.
+    c.top = context->top;
+    return c.GoTo(context->program_counter, 0);
+}
+
+struct CallNativeFunctionOf {
+    static ZILError Run(Cursor c) {
+        ZILTypeInfo& type = c.state->program.Type(c.step->first.index);
+        return CallNativeAndGoOn(c, [&] { return CallNativeFunction(c.state, type, c.step->immediate.int_value); });
+    }
 };
 
 struct CallMethod {
-    static void Run(Cursor c) {
-        const ZILHandle* object = c.registers[kThisRegister];
-        if (!object->Is(kHandleScriptObject)) return c.Leave();
+    static ZILError Run(Cursor c) {
+        ZILHandle* object = c.registers[kThisRegister];
         const Program& program = c.state->program;
+        if (!object->Is(kHandleScriptObject)) {
+            if (!object->HasPayload() || !program.Type(object->type).is_native) return c.Leave();
+            return CallNativeAndGoOn(c, [&] { return CallNativeMethod(c.state, object, c.step->immediate.int_value); });
+        }
         const int entry = program.EntryOf(program.MethodOf(program.Type(object->type), c.step->immediate.int_value));
         return entry < 0 ? c.Leave() : CallAt(c, entry);
     }
 };
 
 struct Return {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         ZILContext* context = c.state->context;
         if (context->call_top == context->call_stack_end || *context->call_top == kNativeEntry) return c.Leave();
-        c.GoTo(*context->call_top++);
+        return c.GoTo(*context->call_top++, c.step->cost);
     }
 };
 
 struct Leave {
-    static void Run(Cursor c) { c.Leave(); }
+    static ZILError Run(Cursor c) { return c.LeaveAt(c.step->address, c.step->position); }
 };
 
 // Only among ints, since a NaN stands in no order.
@@ -59,6 +86,10 @@ Relation Opposite(Relation relation) {
 }
 
 }  // namespace
+
+[[gnu::noinline]] ZILError LeaveGroup(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state) {
+    return Leave::Run({step, top, registers, state, nullptr, 0, 0});
+}
 
 StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right) {
     if (type == type_float) {
@@ -72,6 +103,7 @@ StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via rig
 StepHandler JumpStep() { return Handler<Jump>; }
 StepHandler CallStep() { return Handler<Call>; }
 StepHandler CallMethodStep() { return Handler<CallMethod>; }
+StepHandler CallNativeStep() { return Handler<CallNativeFunctionOf>; }
 StepHandler ReturnStep() { return Handler<Return>; }
 StepHandler LeaveStep() { return Handler<Leave>; }
 

@@ -10,8 +10,11 @@
 namespace zarvel::vm {
 
 // Destroys the handle that is passed in the place of `located`, then goes on at the step.
-void DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** dead, ZILLong,
-                         ZILFloat);
+ZILError DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** dead,
+                             ZILLong, ZILFloat);
+
+// Out of line, like the above, so that the usual case has the processor's registers to itself.
+[[gnu::cold]] ZILError LeaveGroup(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state);
 
 // The hot state. It lives in the processor's registers, so its address must never leave a handler. A body ends by
 // returning one of the ways to go on.
@@ -69,23 +72,23 @@ struct Cursor {
     // Ways to go on.
 
     // Inside the group.
-    void Next() const { step[1].handler(step + 1, top, registers, state, located, int_value, float_value); }
+    ZILError Next() const { return step[1].handler(step + 1, top, registers, state, located, int_value, float_value); }
 
     template <class Number>
-    void NextWith(Number value) {
+    ZILError NextWith(Number value) {
         ValueOf<Number>(this) = value;
-        Next();
+        return Next();
     }
 
-    void NextAt(ZILHandle** slot) {
+    ZILError NextAt(ZILHandle** slot) {
         located = slot;
-        Next();
+        return Next();
     }
 
     // After the effect. What was computed is of no more use, which leaves the compiler its registers.
-    void Done() const { Enter(step + 1); }
+    ZILError Done() const { return Enter(step + 1); }
 
-    void DoneReleasing(ZILHandle* handle) const {
+    ZILError DoneReleasing(ZILHandle* handle) const {
         if (--handle->ref_count == 0) {
             if (handle->HasPayload()) [[unlikely]] {
                 return DestroyThenContinue(step + 1, top, registers, state, reinterpret_cast<ZILHandle**>(handle), 0,
@@ -93,55 +96,56 @@ struct Cursor {
             }
             state->handles.GiveBack(handle);
         }
-        Done();
+        return Done();
     }
 
     // The slot takes over the reference to the value.
     template <Via kVia>
-    void DonePutting(ZILHandle** slot, ZILHandle* value) {
+    ZILError DonePutting(ZILHandle** slot, ZILHandle* value) {
         if constexpr (kVia == Via::Pushed) {
             *(top = slot) = value;
-            Done();
+            return Done();
         } else {
-            DoneReleasing(std::exchange(*slot, value));
+            return DoneReleasing(std::exchange(*slot, value));
         }
     }
 
-    void Jump() { Draw(step->cost, step + step->jump); }
+    ZILError Jump() { return CountAndEnter(step->cost, step->target); }
 
     // To an address that may have no step.
-    void GoTo(int32_t address) {
+    ZILError GoTo(int32_t address, int cost) {
         Step* target =
             static_cast<size_t>(address) < state->step_entries.size() ? state->step_entries[address] : nullptr;
         if (!target) [[unlikely]]
-            return LeaveAt(address, step->cost);
-        Draw(step->cost - target->position, target);
+            return LeaveAt(address, cost);
+        return CountAndEnter(cost - target->position, target);
     }
 
     // Hands the group to the interpreter.
-    void Leave() const { LeaveAt(step->address, step->position); }
+    ZILError Leave() const { return LeaveGroup(step, top, registers, state); }
 
-    void Enter(Step* next) const { next->handler(next, top, registers, state, nullptr, 0, float_value); }
+    ZILError Enter(Step* next) const { return next->handler(next, top, registers, state, nullptr, 0, float_value); }
 
-private:
-    void Draw(int cost, Step* target) {
-        step = target;
-        if ((state->step_budget -= cost) < 0) [[unlikely]]
-            return Leave();
-        Enter(step);
-    }
-
-    void LeaveAt(int32_t address, int position) const {
+    ZILError LeaveAt(int32_t address, int position) const {
         state->context->top = top;
         state->context->program_counter = address;
-        state->step_budget -= position;
+        state->instruction_counter += position;
+        return ZIL_No_Exception;
+    }
+
+private:
+    ZILError CountAndEnter(int cost, Step* target) {
+        step = target;
+        if (static_cast<int64_t>((state->instruction_counter += cost) - state->step_deadline) > 0) [[unlikely]]
+            return Leave();
+        return Enter(step);
     }
 };
 
 template <class Body>
-[[gnu::flatten]] void Handler(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** located,
-                              ZILLong int_value, ZILFloat float_value) {
-    Body::Run(Cursor{step, top, registers, state, located, int_value, float_value});
+[[gnu::flatten]] ZILError Handler(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                  ZILHandle** located, ZILLong int_value, ZILFloat float_value) {
+    return Body::Run(Cursor{step, top, registers, state, located, int_value, float_value});
 }
 
 // A run-time value, and the values for which there is a handler.

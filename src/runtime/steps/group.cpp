@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-#include "runtime/handle.h"
+#include "runtime/interpreter/arithmetic.h"
 
 namespace zarvel::vm {
 namespace {
 
 // Keeps the trees shallow and the search short; a longer expression goes through a register once in a while.
 constexpr int kMaxGroupLength = 32;
+// A handle that is read twice is found twice, which must stay cheap.
+constexpr int kMaxRepeatedNodes = 8;
 
 // A family and the kind of number it works on: type_var for the one that its first operand is.
 template <class What>
@@ -54,8 +56,21 @@ const Meaning<What>* Find(const Meaning<What> (&meanings)[kCount], ZILOpcode fam
     return found == meanings + kCount ? nullptr : found;
 }
 
-bool IsSimpleHandle(const Node& node) {
-    return node.IsHandle() && !node.right && (!node.left || IsSimpleHandle(*node.left));
+bool AreAlike(const Node* a, const Node* b) {
+    if (a == b) return true;
+    return a && b && a->IsHandle() && a->kind == b->kind && a->index == b->index && a->kind != Node::kConstant &&
+           AreAlike(a->left, b->left) && AreAlike(a->right, b->right);
+}
+
+// Whether computing the tree makes the check anyway.
+bool Implies(const Node* tree, const Group::Check& check) {
+    if (!tree) return false;
+    const auto operand_implies = [&](const Node* operand) {
+        if (!operand) return false;
+        const bool reads_as_type = tree->operand_type == check.type && check.type != type_var;
+        return (reads_as_type && AreAlike(&operand->Original(), check.value)) || Implies(operand, check);
+    };
+    return operand_implies(tree->left) || operand_implies(tree->right);
 }
 
 bool MayBe(const Node* node, int type) { return !node || node->type == type || node->type == type_var; }
@@ -73,16 +88,27 @@ GroupFinder::GroupFinder(const Program& program, const InstructionList& code)
 
 Group GroupFinder::At(int first) {
     nodes_.clear();
+    Group group = Longest(first);
+    std::erase_if(group.checks, [&](const Group::Check& check) { return Implies(group.value, check); });
+    return group;
+}
+
+Group GroupFinder::Longest(int first) {
     pending_ = {};
     unread_.reset();
+    // Pushing a null and then assigning to its slot is pushing the value.
+    unpushed_ = code_[first].family == kOpPushNull ? 1 : 0;
     is_valid_ = true;
 
     Group best{first + 1};
+    std::vector<Group::Check> checks;
     const int limit = std::min(first + kMaxGroupLength, static_cast<int>(code_.size()));
-    for (int index = first; index < limit && (index == first || !is_target_[index]); ++index) {
+    for (int index = first + unpushed_; index < limit && (index == first || !is_target_[index]); ++index) {
         Group group = Describe(code_[index]);
-        group.end = index + 1;
         if (!is_valid_ || group.effect == Group::kNone) break;
+        checks.insert(checks.end(), group.checks.begin(), group.checks.end());
+        group.checks = checks;
+        group.end = index + 1;
 
         // Assigning to a register may end the group, or be left pending for what follows.
         const bool sets_register = group.destination && group.destination->kind == Node::kRegister;
@@ -92,6 +118,7 @@ Group GroupFinder::At(int first) {
             pending_[group.destination->index] = nullptr;
         }
         if (IsComplete(index)) best = group;
+        if (group.effect == Group::kCheck) continue;
         if (!sets_register) break;
         pending_[group.destination->index] = group.value;
         unread_.set(group.destination->index);
@@ -99,12 +126,17 @@ Group GroupFinder::At(int first) {
     return best;
 }
 
+const Node* GroupFinder::Add(Node node) {
+    for (const Node* child : {node.left, node.right}) node.size += child ? child->size : 0;
+    return &nodes_.emplace_back(node);
+}
+
 bool GroupFinder::IsComplete(int last) const {
     for (int number = 0; number < kRegisterCount; ++number) {
         if (pending_[number] && (unread_[number] || number < kFirstWorkRegister || live_after_[last][number]))
             return false;
     }
-    return true;
+    return unpushed_ == 0;
 }
 
 const Node* GroupFinder::Number(int type, int value) {
@@ -121,7 +153,7 @@ const Node* GroupFinder::Read(int register_number) {
     const Node* pending = pending_[register_number];
     if (!pending) return Add({.kind = Node::kRegister, .index = register_number});
     // A second reader repeats the work, and of a number would get another handle than the first.
-    if (!unread_[register_number] && !IsSimpleHandle(*pending)) is_valid_ = false;
+    if (!unread_[register_number] && (!pending->IsHandle() || pending->size > kMaxRepeatedNodes)) is_valid_ = false;
     unread_.reset(register_number);
     return pending;
 }
@@ -143,8 +175,8 @@ const Node* GroupFinder::Read(const CodeOperand& operand) {
 const Node* GroupFinder::Slot(const CodeOperand& operand) {
     if (operand.IsRegister()) return Add({.kind = Node::kRegister, .index = operand.first});
     if (operand.kind == ZILOperandKind::Stack) {
-        if (operand.first < 0) is_valid_ = false;
-        return Add({.kind = Node::kStack, .index = operand.first});
+        if (operand.first < unpushed_) is_valid_ = false;
+        return Add({.kind = Node::kStack, .index = is_valid_ ? operand.first - unpushed_ : 0});
     }
     const Node* base = Read(operand.first);
     if (!base->IsHandle() || base->kind == Node::kConstant) is_valid_ = false;
@@ -169,6 +201,10 @@ const Node* GroupFinder::Compare(Relation relation, int type, const Node* left, 
 }
 
 Group GroupFinder::Assign(const Node* value, const CodeOperand& destination) {
+    if (unpushed_ > 0 && destination == CodeOperand{ZILOperandKind::Stack, 0}) {
+        unpushed_ = 0;
+        return {.effect = Group::kAssign, .value = value};
+    }
     return {.effect = Group::kAssign, .value = value, .destination = Slot(destination)};
 }
 
@@ -179,7 +215,6 @@ Group GroupFinder::Describe(const Instruction& instruction) {
         return Assign(Operate({.kind = Node::kUnary, .left = Read(source), .type = to, .operation = operation}, from),
                       destination);
     };
-    const auto is_null = [&] { return Add({.kind = Node::kIsNull, .left = Read(source), .type = type_int}); };
 
     switch (instruction.family) {
         case kOpMove:
@@ -194,17 +229,20 @@ Group GroupFinder::Describe(const Instruction& instruction) {
         case kOpPush: return {.effect = Group::kAssign, .value = Read(source)};
         case kOpCvf: return convert(Operation::ToFloat, type_int, type_float);
         case kOpCvl: return convert(Operation::ToInt, type_float, type_int);
+        case kOpSize:
         case kOpSnul:
         case kOpSnnul: {
-            const Node* test = is_null();
-            if (!test->left->IsHandle()) return {};
-            if (instruction.family == kOpSnnul) test = Compare(Relation::Equal, type_int, test, Number(type_int, 0));
-            return Assign(test, destination);
+            const Node::Kind kind = instruction.family == kOpSize ? Node::kLength : Node::kIsNull;
+            const Node* answer = Add({.kind = kind, .left = Read(source), .type = type_int});
+            if (!answer->left->IsHandle()) return {};
+            if (instruction.family == kOpSnnul)
+                answer = Compare(Relation::Equal, type_int, answer, Number(type_int, 0));
+            return Assign(answer, destination);
         }
         case kOpRtchk: {
             const Node* value = Read(destination);
             if (!value->IsHandle() || value->kind == Node::kConstant) return {};
-            return {.effect = Group::kCheck, .value = value};
+            return {.effect = Group::kCheck, .checks = {{value, source.first}}};
         }
         case kOpTsteq:
         case kOpTstne: return Branch(instruction);
@@ -227,19 +265,28 @@ Group GroupFinder::Arithmetic(const Instruction& instruction) {
     const Node* result = nullptr;
     if (!meaning) {
         result = Compare(Relation::Equal, type_int, left, Number(type_int, 0));
+    } else if (!right && (meaning->what == Operation::Add || meaning->what == Operation::Subtract)) {
+        result = Count(meaning->what, Settle(meaning->type, left, nullptr), left);
     } else {
-        const int type = Settle(meaning->type, left, right);
-        const bool counts = !right && (meaning->what == Operation::Add || meaning->what == Operation::Subtract);
-        if (counts) right = Number(type, 1);
-        result = Operate(
-            {.kind = right ? Node::kBinary : Node::kUnary, .left = left, .right = right, .operation = meaning->what},
-            type);
+        const Node::Kind kind = right ? Node::kBinary : Node::kUnary;
+        result = Operate({.kind = kind, .left = left, .right = right, .operation = meaning->what}, meaning->type);
     }
 
     // Changing a number that only a temporary holds, or a constant, is the same as assigning the result.
     if (!left->IsHandle() || left->kind == Node::kConstant) return Assign(result, destination);
     if (result->kind != Node::kBinary) return {};
     return {.effect = Group::kUpdate, .value = result};
+}
+
+// One up or down. The compiler adds a small int by doing so repeatedly.
+const Node* GroupFinder::Count(Operation direction, int type, const Node* value) {
+    int amount = 1;
+    if (type == type_int && value->type == type_int && value->kind == Node::kBinary && value->operation == direction &&
+        value->right->kind == Node::kConstant) {
+        amount = operators::Increment::Apply(value->right->constant.int_value);
+        value = value->left;
+    }
+    return Operate({.kind = Node::kBinary, .left = value, .right = Number(type, amount), .operation = direction}, type);
 }
 
 Group GroupFinder::Branch(const Instruction& instruction) {

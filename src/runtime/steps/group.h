@@ -26,14 +26,18 @@ struct Node {
         kBinary,
         kComparison,
         kIsNull,
+        kLength,
     };
 
     bool IsHandle() const { return kind < kCopy; }
+    // To a step that reads a number, a copy is as good as what it was made from.
+    const Node& Original() const { return kind == kCopy ? *left : *this; }
 
     Kind kind = kConstant;
     const Node* left = nullptr;
     const Node* right = nullptr;
     int index = 0;
+    int size = 1;                 // of the tree
     int type = type_var;          // type_var when it is not known
     int operand_type = type_var;  // of an operation
     Operation operation = Operation::Add;
@@ -48,7 +52,12 @@ struct Group {
         kAssign,  // the destination gets the value; with no destination, the value is pushed
         kUpdate,  // the value is an operation whose left operand is changed in place
         kBranch,  // when the value, a comparison, is `branch_when`
-        kCheck,   // the type of the value
+        kCheck,   // nothing but the checks
+    };
+
+    struct Check {
+        const Node* value;
+        int type;
     };
 
     int end = 0;  // the index of the instruction behind it
@@ -56,6 +65,7 @@ struct Group {
     const Node* value = nullptr;
     const Node* destination = nullptr;
     bool branch_when = false;
+    std::vector<Check> checks = {};  // of the types of handles, which come first
 };
 
 class GroupFinder {
@@ -67,12 +77,14 @@ public:
     Group At(int first);
 
 private:
-    const Node* Add(const Node& node) { return &nodes_.emplace_back(node); }
+    Group Longest(int first);
+    const Node* Add(Node node);
     const Node* Number(int type, int value);
     const Node* Read(int register_number);
     const Node* Read(const CodeOperand& operand);
     const Node* Slot(const CodeOperand& operand);
     const Node* Operate(Node node, int type);
+    const Node* Count(Operation direction, int type, const Node* value);
     const Node* Compare(Relation relation, int type, const Node* left, const Node* right);
 
     Group Describe(const Instruction& instruction);
@@ -90,6 +102,7 @@ private:
     // What the registers would hold that the group so far has left unwritten, and which of these nothing has read.
     std::array<const Node*, kRegisterCount> pending_ = {};
     RegisterSet unread_;
+    int unpushed_ = 0;  // the slots that the group so far has left unpushed
     bool is_valid_ = true;
 };
 

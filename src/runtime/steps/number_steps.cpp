@@ -30,7 +30,7 @@ StepHandler SelectBinary(int type, Operation operation, auto... operands) {
 
 template <auto kType, auto kSource>
 struct Load {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         NumberOfType<kType> value;
         return c.Read<kSource>(c.step->first, value) ? c.NextWith(value) : c.Leave();
     }
@@ -38,31 +38,33 @@ struct Load {
 
 template <auto kType, auto kOperation>
 struct Unary {
-    static void Run(Cursor c) { c.NextWith(OperatorOf<kOperation>::Apply(ValueOf<NumberOfType<kType>>(&c))); }
+    static ZILError Run(Cursor c) {
+        return c.NextWith(OperatorOf<kOperation>::Apply(ValueOf<NumberOfType<kType>>(&c)));
+    }
 };
 
 template <auto kType, auto kOperation, auto kLeft, auto kRight>
 struct Binary {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         NumberOfType<kType> left, right;
         if (!c.Read<kLeft>(c.step->first, left) || !c.Read<kRight>(c.step->second, right)) return c.Leave();
         if (OperatorOf<kOperation>::kDivides && right == 0) return c.Leave();
-        c.NextWith(OperatorOf<kOperation>::Apply(left, right));
+        return c.NextWith(OperatorOf<kOperation>::Apply(left, right));
     }
 };
 
 template <auto kType, auto kRelation, auto kRight>
 struct Compare {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         NumberOfType<kType> right;
         if (!c.Read<kRight>(c.step->second, right)) return c.Leave();
-        c.NextWith<ZILLong>(Holds<kRelation>(ValueOf<NumberOfType<kType>>(&c), right));
+        return c.NextWith<ZILLong>(Holds<kRelation>(ValueOf<NumberOfType<kType>>(&c), right));
     }
 };
 
 template <auto kType, auto kOperation, auto kSource, auto kDestination>
 struct Update {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         NumberOfType<kType> right;
         ZILHandle** slot = c.Slot<kDestination>(c.step->second);
         if (c.IsMissing<kDestination>(slot) || !c.Read<kSource>(c.step->first, right)) return c.Leave();
@@ -70,16 +72,16 @@ struct Update {
         if (OperatorOf<kOperation>::kDivides && right == 0) return c.Leave();
         auto& left = ValueOf<NumberOfType<kType>>(*slot);
         left = OperatorOf<kOperation>::Apply(left, right);
-        c.Done();
+        return c.Done();
     }
 };
 
 template <auto kType>
 struct HoldNumber {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         using Number = NumberOfType<kType>;
-        ValueOf<Number>(&c.step[c.step->jump].immediate) = ValueOf<Number>(&c);
-        c.Next();
+        ValueOf<Number>(&c.step->target->immediate) = ValueOf<Number>(&c);
+        return c.Next();
     }
 };
 

@@ -1,6 +1,7 @@
 // The steps that find slots and fill them.
 
 #include "builtins/array_object.h"
+#include "builtins/string_object.h"
 #include "runtime/steps/cursor.h"
 
 namespace zarvel::vm {
@@ -10,7 +11,7 @@ using AnyValue = OneOf<Via::Immediate, Via::Register, Via::Stack, Via::Member, V
 using AnyDestination = OneOf<Via::Register, Via::Stack, Via::Member, Via::Located, Via::Pushed>;
 
 struct LocateOnStack {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         const int offset = c.step->first.index;
         return offset < c.registers - c.top + kRegisterCount ? c.NextAt(c.top + offset) : c.Leave();
     }
@@ -18,7 +19,7 @@ struct LocateOnStack {
 
 template <auto kObject>
 struct LocateMember {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         ZILHandle** object = c.Slot<kObject>(c.step->first);
         ZILHandle** member = c.IsMissing<kObject>(object) ? nullptr : c.MemberSlot(*object, c.step->second.member);
         return member ? c.NextAt(member) : c.Leave();
@@ -27,133 +28,151 @@ struct LocateMember {
 
 template <auto kArray, auto kIndex>
 struct LocateElement {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         ZILLong index;
         ZILHandle** array = c.Slot<kArray>(c.step->first);
         if (c.IsMissing<kArray>(array) || (*array)->type != type_array) return c.Leave();
         if (!c.Read<kIndex>(c.step->second, index) || !(*array)->array->Has(index)) return c.Leave();
-        c.NextAt((*array)->array->items + index);
+        return c.NextAt((*array)->array->items + index);
     }
 };
 
 struct HoldHandle {
-    static void Run(Cursor c) {
-        c.step[c.step->jump].immediate.handle = *c.located;
-        c.Next();
+    static ZILError Run(Cursor c) {
+        c.step->target->immediate.handle = *c.located;
+        return c.Next();
     }
 };
 
 template <auto kSource>
 struct IsNull {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         ZILHandle** slot = c.Slot<kSource>(c.step->first);
         return c.IsMissing<kSource>(slot) ? c.Leave() : c.NextWith<ZILLong>((*slot)->IsNull());
     }
 };
 
+template <auto kSource>
+struct Length {
+    static ZILError Run(Cursor c) {
+        ZILHandle** slot = c.Slot<kSource>(c.step->first);
+        if (c.IsMissing<kSource>(slot)) return c.Leave();
+        if ((*slot)->type == type_array) return c.NextWith((*slot)->array->length);
+        return (*slot)->type == type_string ? c.NextWith((*slot)->string->length) : c.Leave();
+    }
+};
+
 template <auto kValue>
 struct CheckType {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         ZILHandle** slot = c.Slot<kValue>(c.step->first);
         if (c.IsMissing<kValue>(slot)) return c.Leave();
-        return (*slot)->type == c.step->immediate.int_value || (*slot)->IsNull() ? c.Done() : c.Leave();
+        return (*slot)->type == c.step->immediate.int_value || (*slot)->IsNull() ? c.Next() : c.Leave();
     }
 };
 
 // A number that only the slot holds lends its cell.
 template <Via kDestination, class Number>
-void PutNumber(Cursor c, Number value) {
+ZILError PutNumber(Cursor c, Number value) {
     ZILHandle** slot = c.Slot<kDestination>(c.step->second);
     if (c.IsMissing<kDestination>(slot)) return c.Leave();
-    if (kDestination != Via::Pushed && (*slot)->ref_count == 1 && (*slot)->type == kTypeOf<Number>) [[likely]] {
-        ValueOf<Number>(*slot) = value;
-        return c.Done();
+    if (kDestination != Via::Pushed && (*slot)->type == kTypeOf<Number>) [[likely]] {
+        // Tested apart, since one load of both fields would stall behind a recent change of the count.
+        if ((*slot)->ref_count == 1) [[likely]] {
+            ValueOf<Number>(*slot) = value;
+            return c.Done();
+        }
     }
     if (!c.state->handles.HasFree()) return c.Leave();
     ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
     ValueOf<Number>(handle) = value;
-    c.DonePutting<kDestination>(slot, handle);
+    return c.DonePutting<kDestination>(slot, handle);
 }
 
 template <auto kType, auto kSource, auto kDestination>
 struct Store {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         NumberOfType<kType> value;
         c.Read<kSource>(c.step->first, value);
-        PutNumber<kDestination>(c, value);
+        return PutNumber<kDestination>(c, value);
     }
 };
 
 template <auto kSource, auto kDestination>
 struct CopyNumber {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         ZILHandle** source = c.Slot<kSource>(c.step->first);
         if (c.IsMissing<kSource>(source)) return c.Leave();
         if ((*source)->type == type_int) return PutNumber<kDestination>(c, (*source)->int_value);
         if ((*source)->type == type_float) return PutNumber<kDestination>(c, (*source)->float_value);
-        c.Leave();
+        return c.Leave();
     }
 };
 
 template <auto kSource, auto kDestination>
 struct Share {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         ZILHandle** source = c.Slot<kSource>(c.step->first);
         ZILHandle** destination = c.Slot<kDestination>(c.step->second);
         if (c.IsMissing<kSource>(source) || c.IsMissing<kDestination>(destination)) return c.Leave();
-        c.DonePutting<kDestination>(destination, AddRef(*source));
+        return c.DonePutting<kDestination>(destination, AddRef(*source));
     }
 };
 
+// The usual counts are known when compiling, and then need no loop; 0 stands for any other.
+constexpr int kAnyCount = 0;
+using UsualCount = OneOf<kAnyCount, 1, 2, 3>;
+UsualCount CountChoice(int count) { return {count <= 3 ? count : kAnyCount}; }
+
+template <auto kCount>
 struct PushNulls {
-    static void Run(Cursor c) {
-        int count = c.step->second.index;
+    static ZILError Run(Cursor c) {
+        const int count = kCount == kAnyCount ? c.step->second.index : kCount;
         if (!c.HasRoomFor(count)) return c.Leave();
         ZILHandle* null = c.state->null_handle;
         null->ref_count += count;
-        do *--c.top = null;
-        while (--count > 0);
-        c.Done();
+        for (int i = 0; i < count; ++i) *--c.top = null;
+        return c.Done();
     }
 };
 
+template <auto kCount>
 struct PushRegisters {
-    static void Run(Cursor c) {
-        int count = c.step->second.index;
+    static ZILError Run(Cursor c) {
+        const int count = kCount == kAnyCount ? c.step->second.index : kCount;
         if (!c.HasRoomFor(count)) return c.Leave();
         ZILHandle** source = c.registers + c.step->first.index;
-        do *--c.top = AddRef(*source++);
-        while (--count > 0);
-        c.Done();
+        for (int i = 0; i < count; ++i) *--c.top = AddRef(source[i]);
+        return c.Done();
     }
 };
 
 struct PopRegister {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         if (!c.HasOnStack(c.step->second.index)) return c.Leave();
         ZILHandle* value = *c.top++;
-        c.DonePutting<Via::Register>(c.registers + c.step->first.index, value);
+        return c.DonePutting<Via::Register>(c.registers + c.step->first.index, value);
     }
 };
 
 struct Drop {
-    static void Run(Cursor c) {
+    static ZILError Run(Cursor c) {
         if (!c.HasOnStack(c.step->second.index)) return c.Leave();
         ZILHandle* value = *c.top++;
-        c.DoneReleasing(value);
+        return c.DoneReleasing(value);
     }
 };
 
 }  // namespace
 
-[[gnu::noinline]] void DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
-                                           ZILHandle** dead, ZILLong, ZILFloat) {
-    // A native object may call a script as it goes, which needs the stack and spends a budget of its own.
+[[gnu::noinline]] ZILError DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                               ZILHandle** dead, ZILLong, ZILFloat) {
+    // A native object may call a script as it goes, which needs the stack.
     state->context->top = top;
-    const int budget = state->step_budget;
+
     Destroy(state, reinterpret_cast<ZILHandle*>(dead));
-    state->step_budget = budget;
-    step->handler(step, top, registers, state, nullptr, 0, 0);
+
+    return step->handler(step, top, registers, state, nullptr, 0, 0);
 }
 
 StepHandler LocateOnStackStep() { return Handler<LocateOnStack>; }
@@ -166,6 +185,7 @@ StepHandler LocateElementStep(Via array, Via index) {
 
 StepHandler HoldHandleStep() { return Handler<HoldHandle>; }
 StepHandler IsNullStep(Via source) { return Select<IsNull>::By(AnyValue{source}); }
+StepHandler LengthStep(Via source) { return Select<Length>::By(AnyValue{source}); }
 StepHandler CheckTypeStep(Via value) { return Select<CheckType>::By(AnySlot{value}); }
 
 StepHandler StoreStep(int type, Via source, Via destination) {
@@ -181,8 +201,8 @@ StepHandler ShareStep(Via source, Via destination) {
     return Select<Share>::By(AnyValue{source}, AnyDestination{destination});
 }
 
-StepHandler PushNullsStep() { return Handler<PushNulls>; }
-StepHandler PushRegistersStep() { return Handler<PushRegisters>; }
+StepHandler PushNullsStep(int count) { return Select<PushNulls>::By(CountChoice(count)); }
+StepHandler PushRegistersStep(int count) { return Select<PushRegisters>::By(CountChoice(count)); }
 StepHandler PopRegisterStep() { return Handler<PopRegister>; }
 StepHandler DropStep() { return Handler<Drop>; }
 

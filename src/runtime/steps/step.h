@@ -5,11 +5,11 @@
 //
 //  - Steps only cover the usual case. One that meets anything else, be it a fault or an array that must grow, leaves
 //    with the program counter at the start of its group, and the interpreter executes the instructions themselves.
-//    Nothing has changed by then, since the effect comes last. So no step raises anything or calls native code.
+//    Nothing has changed by then, since the effect comes last. Only a native call can fail as a step.
 //  - Between two groups, stacks and live registers are exactly as the instructions would have left them.
-//  - Instructions are counted by position: only a jump, and leaving, touch the count.
-//  - Each step ends by calling the next, which an optimising compiler turns into a jump. Where it does not, the budget
-//    that jumps draw on keeps the machine's stack short.
+//  - While steps run, the instruction counter is short by the current step's position, so only jumps need to touch it.
+//  - Each step ends by calling the next, which an optimising compiler turns into a jump. Where it does not, the
+//    deadline that jumps watch keeps the machine's stack short.
 #pragma once
 
 #include "runtime/types.h"
@@ -18,9 +18,9 @@ namespace zarvel::vm {
 
 struct Step;
 
-// The arguments are the hot state: see Cursor.
-using StepHandler = void (*)(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** located,
-                             ZILLong int_value, ZILFloat float_value);
+// The arguments are the hot state: see Cursor. The answer is 0, or the fault of a native call.
+using StepHandler = ZILError (*)(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                 ZILHandle** located, ZILLong int_value, ZILFloat float_value);
 
 // How a step reaches an operand.
 enum class Via {
@@ -49,10 +49,10 @@ struct Step {
     Access first = {};
     Access second = {};
     Immediate immediate = {};
-    int32_t jump = 0;      // the distance to the step that it branches to, or hands a value to
-    int32_t cost = 0;      // what jumping, calling or returning from here draws on the budget
-    int32_t address = 0;   // of the group's first instruction
-    int32_t position = 0;  // the number of instructions before that one, in a straight line
+    Step* target = nullptr;  // the step that it branches to, or hands a value to
+    int32_t cost = 0;        // what jumping, calling or returning from here adds to the instruction counter
+    int32_t address = 0;     // of the group's first instruction
+    int32_t position = 0;    // the number of instructions before that one, in a straight line
 };
 
 enum class Operation {
@@ -83,6 +83,7 @@ StepHandler UnaryStep(int type, Operation operation);
 StepHandler BinaryStep(int type, Operation operation, Via left, Via right);
 StepHandler CompareStep(int type, Relation relation, Via right);
 StepHandler IsNullStep(Via source);
+StepHandler LengthStep(Via source);
 
 // Finding a slot: any on the stack, member second.member of an object, an element of an array.
 StepHandler LocateOnStackStep();
@@ -93,16 +94,18 @@ StepHandler LocateElementStep(Via array, Via index);
 StepHandler HoldNumberStep(int type);
 StepHandler HoldHandleStep();
 
+// Leaves unless the value is null or of the type in the immediate.
+StepHandler CheckTypeStep(Via value);
+
 // Effects on values.
 StepHandler StoreStep(int type, Via source, Via destination);
 StepHandler UpdateStep(int type, Operation operation, Via source, Via destination);
 StepHandler ShareStep(Via source, Via destination);
 StepHandler CopyNumberStep(Via source, Via destination);
-StepHandler CheckTypeStep(Via value);  // against the type id in the immediate
 
 // Effects on the stack. second.index is the number of slots that the rest of the instruction takes or needs.
-StepHandler PushNullsStep();
-StepHandler PushRegistersStep();
+StepHandler PushNullsStep(int count);
+StepHandler PushRegistersStep(int count);
 StepHandler PopRegisterStep();
 StepHandler DropStep();
 
@@ -111,6 +114,7 @@ StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via rig
 StepHandler JumpStep();
 StepHandler CallStep();
 StepHandler CallMethodStep();
+StepHandler CallNativeStep();  // first.index is the type
 StepHandler ReturnStep();
 StepHandler LeaveStep();
 

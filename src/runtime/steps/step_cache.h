@@ -2,8 +2,10 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "runtime/errors.h"
 #include "runtime/state.h"
 #include "runtime/steps/step.h"
 
@@ -22,17 +24,20 @@ public:
     void SetPatience(int instructions) { patience_ = until_next_look_ = instructions; }
 
     // Runs steps from the current context's program counter, if there are any, up to an instruction that is left to
-    // the interpreter.
-    void Run(ZILState* state) {
+    // the interpreter. Answers the fault of a native call, behind which the program counter then stands.
+    ZILError Run(ZILState* state) {
         const auto address = static_cast<size_t>(state->context->program_counter);
         if (--until_next_look_ <= 0) [[unlikely]]
             TranslateFunctionAt(state, address);
-        if (address >= state->step_entries.size() || !state->step_entries[address]) return;
+        if (address >= state->step_entries.size() || !state->step_entries[address]) return ZIL_No_Exception;
 
         Step* step = state->step_entries[address];
-        state->step_budget = kBudget + step->position;
-        step->handler(step, state->context->top, state->context->registers, state, nullptr, 0, 0);
-        state->instruction_counter += kBudget - state->step_budget;
+        const uint64_t outer_deadline = std::exchange(state->step_deadline, state->instruction_counter + kBudget);
+        state->instruction_counter -= step->position;
+        const ZILError fault =
+            step->handler(step, state->context->top, state->context->registers, state, nullptr, 0, 0);
+        state->step_deadline = outer_deadline;
+        return fault;
     }
 
     // The code has changed.

@@ -3,24 +3,21 @@
 namespace zarvel::vm {
 namespace {
 
-// To a step that reads a number, a copy is as good as what it was made from.
-const Node& Original(const Node& node) { return node.kind == Node::kCopy ? *node.left : node; }
-
-bool IsConstant(const Node& node) { return Original(node).kind == Node::kConstant; }
+bool IsConstant(const Node& node) { return node.Original().kind == Node::kConstant; }
 
 bool IsNearOnStack(const Node& node) {
-    return Original(node).kind == Node::kStack && Original(node).index < kRegisterCount;
+    return node.Original().kind == Node::kStack && node.Original().index < kRegisterCount;
 }
 
 // Whether a step can reach it without the help of another.
 bool IsDirect(const Node& value) {
-    const Node& node = Original(value);
+    const Node& node = value.Original();
     return node.kind == Node::kConstant || node.kind == Node::kRegister || IsNearOnStack(node) ||
            (node.kind == Node::kMember && node.left->kind == Node::kRegister);
 }
 
 bool NeedsAccumulator(const Node& value) {
-    const Node& node = Original(value);
+    const Node& node = value.Original();
     if (!node.IsHandle()) return true;
     return (node.left && NeedsAccumulator(*node.left)) || (node.right && !IsDirect(*node.right));
 }
@@ -34,6 +31,11 @@ bool Commutes(const Node& node) {
 
 }  // namespace
 
+std::vector<Step> StepWriter::Finish() {
+    for (const auto& [from, to] : links_) steps_[from].target = &steps_[to];
+    return std::move(steps_);
+}
+
 void StepWriter::BeginGroup(int address, int position) {
     address_ = address;
     position_ = position;
@@ -44,19 +46,21 @@ Step& StepWriter::Write(StepHandler handler, const Argument& first, const Argume
         .handler = handler, .first = first.access, .second = second.access, .address = address_, .position = position_};
     for (const Argument* argument : {&first, &second}) {
         if (argument->via == Via::Immediate) step.immediate = argument->immediate;
-        if (argument->holder >= 0) steps_[argument->holder].jump = static_cast<int>(steps_.size()) - argument->holder;
+        if (argument->holder >= 0) Link(argument->holder, StepCount());
     }
     return steps_.emplace_back(step);
 }
 
 Step& StepWriter::WriteEffect(const Group& group) {
+    for (const Group::Check& check : group.checks) {
+        const Argument checked = Locate(*check.value);
+        Write(CheckTypeStep(checked.via), checked).immediate.int_value = check.type;
+    }
+    if (group.effect == Group::kCheck) return steps_.back();
+
     const Node& value = *group.value;
     if (group.effect == Group::kAssign) return Assign(value, group.destination);
     if (group.effect == Group::kUpdate) return Update(value);
-    if (group.effect == Group::kCheck) {
-        const Argument checked = Locate(value);
-        return Write(CheckTypeStep(checked.via), checked);
-    }
     const auto [left, right] = Operands(value, true);
     return Write(BranchStep(value.operand_type, value.relation, group.branch_when, left.via, right.via), left, right);
 }
@@ -69,7 +73,7 @@ Step& StepWriter::Assign(const Node& value, const Node* destination) {
         return Write(StoreStep(value.type, from.via, to.via), from, to);
     }
 
-    Argument from = Locate(Original(value));
+    Argument from = Locate(value.Original());
     if (from.via == Via::Located && destination && !IsDirect(*destination)) from = Hold(HoldHandleStep());
     const Argument to = locate_destination();
     return Write((value.IsHandle() ? ShareStep : CopyNumberStep)(from.via, to.via), from, to);
@@ -110,7 +114,7 @@ StepWriter::Argument StepWriter::LocateElement(const Node& node) {
 
 // The number, by whichever way is the shortest.
 StepWriter::Argument StepWriter::Number(const Node& value) {
-    const Node& node = Original(value);
+    const Node& node = value.Original();
     if (node.kind == Node::kConstant) return {Via::Immediate, {}, node.constant};
     if (node.IsHandle()) return Locate(node);
     Compute(node);
@@ -132,7 +136,7 @@ StepWriter::Argument StepWriter::NumberBefore(const Node* later, const Node& nod
 
 StepWriter::Argument StepWriter::Hold(StepHandler handler) {
     Write(handler);
-    return {.via = Via::Immediate, .holder = static_cast<int>(steps_.size()) - 1};
+    return {.via = Via::Immediate, .holder = StepCount() - 1};
 }
 
 // The left operand comes in the accumulator, unless it may stay on the stack.
@@ -157,9 +161,9 @@ std::pair<StepWriter::Argument, StepWriter::Argument> StepWriter::Operands(const
 
 void StepWriter::Compute(const Node& operation) {
     const int type = operation.operand_type;
-    if (operation.kind == Node::kIsNull) {
+    if (operation.kind == Node::kIsNull || operation.kind == Node::kLength) {
         const Argument value = Locate(*operation.left);
-        Write(IsNullStep(value.via), value);
+        Write((operation.kind == Node::kIsNull ? IsNullStep : LengthStep)(value.via), value);
     } else if (operation.kind == Node::kUnary) {
         Accumulate(*operation.left, type);
         Write(UnaryStep(type, operation.operation));

@@ -17,7 +17,12 @@ public:
         int holder = -1;  // the step that will fill in the immediate, if one does
     };
 
-    std::vector<Step>& Steps() { return steps_; }
+    int StepCount() const { return static_cast<int>(steps_.size()); }
+    Step& At(int index) { return steps_[index]; }
+
+    // Makes one step the target of another, once the steps have stopped moving.
+    void Link(int from, int to) { links_.emplace_back(from, to); }
+    std::vector<Step> Finish();
 
     // The steps from here on belong to the group that starts at this address.
     void BeginGroup(int address, int position);
@@ -42,6 +47,7 @@ private:
     void Compute(const Node& operation);
 
     std::vector<Step> steps_;
+    std::vector<std::pair<int, int>> links_;
     int address_ = 0;
     int position_ = 0;
 };

@@ -8,7 +8,7 @@
 namespace zarvel::vm {
 namespace {
 
-// Only jumps draw on the budget, so a longer line of instructions is broken by one.
+// Only jumps watch the deadline, so a longer line of instructions is broken by one.
 constexpr int kMaxStraightLength = 96;
 // A pop of more slots is left to the interpreter, which does not take a step for each.
 constexpr int kMaxPoppedSlots = kRegisterCount;
@@ -34,11 +34,31 @@ bool IsWellFormed(const InstructionList& code) {
     });
 }
 
+// `a && b` and `a || b` branch to another test of the same register, whose outcome is known by then. Makes the test go
+// straight to where that leads, which frees the register, and answers the number of tests it now skips.
+int ThreadTest(const InstructionList& code, Instruction& test, const std::vector<int>& skipped) {
+    const auto is_test = [](const Instruction& i) { return i.family == kOpTsteq || i.family == kOpTstne; };
+    if (!is_test(test)) return 0;
+    int32_t& target = test.Branch()->first;
+    const int next = target;
+    if (&code[next] <= &test || !is_test(code[next]) || code[next].operands[0] != test.operands[0]) return 0;
+    const bool also_branches = code[next].family == test.family;
+    if (!also_branches && next + 1 == std::ssize(code)) return 0;
+    target = also_branches ? code[next].Branch()->first : next + 1;
+    return 1 + (also_branches ? skipped[next] : 0);
+}
+
 class Translator {
 public:
     Translator(const Program& program, const InstructionList& code, int first_address)
-        : program_(program), code_(code), addresses_(Addresses(code)), first_steps_(code.size() + 1, -1) {
+        : program_(program),
+          code_(code),
+          addresses_(Addresses(code)),
+          skipped_(code.size()),
+          first_steps_(code.size() + 1, -1) {
         for (int32_t& address : addresses_) address += first_address;
+        // Backwards, so that a chain of tests is followed to its end.
+        for (size_t i = code.size(); i-- > 0;) skipped_[i] = ThreadTest(code_, code_[i], skipped_);
     }
 
     std::vector<Step> Translate(std::span<Step*> entries) {
@@ -54,12 +74,11 @@ public:
         BeginGroup(index);
         writer_.Write(LeaveStep());
 
-        std::vector<Step> steps = std::move(writer_.Steps());
         for (const PendingJump& jump : jumps_) {
-            const int target = first_steps_[jump.target];
-            steps[jump.step].jump = target - jump.step;
-            steps[jump.step].cost -= steps[target].position;
+            writer_.Link(jump.step, first_steps_[jump.target]);
+            writer_.At(jump.step).cost -= writer_.At(first_steps_[jump.target]).position;
         }
+        std::vector<Step> steps = writer_.Finish();
         for (size_t i = 0; i < code_.size(); ++i) {
             if (first_steps_[i] >= 0 && steps[first_steps_[i]].handler != LeaveStep()) {
                 entries[addresses_[i]] = &steps[first_steps_[i]];
@@ -74,16 +93,14 @@ private:
         int target;  // an instruction
     };
 
-    int StepCount() { return static_cast<int>(writer_.Steps().size()); }
-
     void BeginGroup(int index) {
-        first_steps_[index] = StepCount();
+        first_steps_[index] = writer_.StepCount();
         writer_.BeginGroup(addresses_[index], index - line_start_);
     }
 
     void BreakLine(int index) {
         writer_.Write(JumpStep()).cost = index - line_start_;
-        jumps_.push_back({StepCount() - 1, index});
+        jumps_.push_back({writer_.StepCount() - 1, index});
         line_start_ = index;
     }
 
@@ -91,17 +108,19 @@ private:
         const Instruction& last = code_[group.end - 1];
         Step& step =
             group.effect == Group::kNone ? WriteSingle(last, addresses_[group.end]) : writer_.WriteEffect(group);
-        step.cost = group.end - line_start_;
-        if (group.effect == Group::kCheck) step.immediate.int_value = last.operands[0].first;
-        if (last.Branch() && step.handler != LeaveStep()) jumps_.push_back({StepCount() - 1, last.Branch()->first});
+        step.cost = group.end - line_start_ + skipped_[group.end - 1];
+
+        if (last.Branch() && step.handler != LeaveStep())
+            jumps_.push_back({writer_.StepCount() - 1, last.Branch()->first});
     }
 
     Step& WriteSingle(const Instruction& instruction, int next_address) {
         const CodeOperand& operand = instruction.operands[0];
         switch (instruction.family) {
-            case kOpPushNull: return WriteWith(PushNullsStep(), 0, 1);
-            case kOpPushm: return WriteWith(operand.first > 0 ? PushNullsStep() : LeaveStep(), 0, operand.first);
-            case kOpPushr: return WriteWith(PushRegistersStep(), operand.first, operand.second);
+            case kOpPushNull: return WriteWith(PushNullsStep(1), 0, 1);
+            case kOpPushm:
+                return WriteWith(operand.first > 0 ? PushNullsStep(operand.first) : LeaveStep(), 0, operand.first);
+            case kOpPushr: return WriteWith(PushRegistersStep(operand.second), operand.first, operand.second);
             case kOpPopDiscard: return WritePops(DropStep(), 0, 1);
             case kOpPopm: return WritePops(DropStep(), 0, operand.first);
             case kOpPopr: return WritePops(PopRegisterStep(), operand.first, operand.second);
@@ -111,6 +130,9 @@ private:
             case kOpJsr: return WriteCall(operand.first, next_address);
             case kOpCalls: return WriteCall(program_.EntryOf(operand.first), next_address);
             case kOpCallm: return WriteWith(CallMethodStep(), 0, next_address, instruction.operands[1].first);
+            case kOpCalln:
+                if (!program_.HasType(operand.first)) return writer_.Write(LeaveStep());
+                return WriteWith(CallNativeStep(), operand.first, next_address, instruction.operands[1].first);
             default: return writer_.Write(LeaveStep());
         }
     }
@@ -135,8 +157,9 @@ private:
     }
 
     const Program& program_;
-    const InstructionList& code_;
+    InstructionList code_;
     std::vector<int32_t> addresses_;
+    std::vector<int> skipped_;      // by each branch, but counted as executed
     std::vector<int> first_steps_;  // of the group that starts at each instruction
     std::vector<PendingJump> jumps_;
     StepWriter writer_;

@@ -80,6 +80,7 @@ private:
         if (choice == 0) return Emit(Any({"moveh ", "copyh "}) + Constant(is_int) + ", " + result);
         if (choice == 1 || choice == 2) {
             const std::string place = Place(is_int, target, depth);
+            if (Below(4) == 0) Emit((is_int || Below(30) == 0 ? "rtchk %int, " : "rtchk %float, ") + place);
             return Emit((Below(8) == 0 ? "move " : "copy ") + place + ", " + result);
         }
         if (choice == 3 && is_int) return Comparison(target, depth - 1);
@@ -96,12 +97,23 @@ private:
         const bool is_guarded = Below(3) == 0;
         if (is_guarded) {
             Below(4) == 0 ? Expression(true, 3, 2) : Comparison(3, 2);
+            for (int part = Below(3); part > 0; --part) {
+                const std::string next = label + "_" + std::to_string(part);
+                Emit(Any({"tsteq", "tstne"}) + " r3, @" + next);
+                Comparison(3, 1);
+                code_ += next + ": ";
+            }
             Emit(Any({"tsteq", "tstne"}) + " r3, @" + label);
         }
         const bool is_int = Below(2) == 0;
         Expression(is_int, 3, 3);
         const std::string place = Place(is_int, 4, 2);
         Emit((Below(3) == 0 ? Operation(is_int) : Any({"move", "copy"})) + " r3, " + place);
+        if (Below(4) == 0)
+            Emit("push; move (sp+5), r3; " +
+                 Any({"copy (r3+0), (sp+0)", "move (sp+0), r4; copy (r3+0), (sp+0)",
+                      "move (sp+6), r4; size r4, r4; move r4, (sp+0)"}) +
+                 "; pop (sp+1)");
         if (Below(6) == 0) Emit(is_int ? "push r3; pop r4; addl r4, (sp+1)" : "move r3, (sp+3)");
         if (is_guarded) code_ += label + ": ";
     }
@@ -129,7 +141,7 @@ TEST(Steps, GiveTheResultsFaultsAndCountsOfTheInterpreter) {
         completed += std::get<0>(expected).starts_with('[');
     }
     EXPECT_GT(completed, 200);
-    EXPECT_EQ(stepped.Terminate(), 0);
+    EXPECT_EQ(stepped.Terminate(), interpreted.Terminate());  // the code makes a cycle now and then
 }
 
 }  // namespace
