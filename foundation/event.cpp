@@ -1,5 +1,7 @@
 #include "foundation/event.h"
 
+#include "foundation/error.h"
+
 namespace ZTools {
 
 ZEventRef::ZEventRef(ZEvent* event) : event_(event) {
@@ -10,7 +12,7 @@ ZEventRef::~ZEventRef() {
     if (event_ && --event_->references_ <= 0) delete event_;
 }
 
-int ZEventListener::HandleEvent(ZEvent*) { return 0; }
+int ZEventListener::HandleEvent(ZEvent*) { return kOk; }
 
 bool ZEventListener::GetEvent(ZEventRef& out) {
     if (queue_.empty()) return false;

@@ -56,8 +56,9 @@ private:
     int TakeNumber() {
         if (Accept(u'*')) return std::clamp(va_arg(arguments_, int), -kMaxStringLength, kMaxStringLength);
         int64_t number = 0;
-        for (char digit : TakeRun(u"0123456789"))
+        for (char digit : TakeRun(u"0123456789")) {
             number = std::min<int64_t>(number * 10 + digit - '0', kMaxStringLength);
+        }
         return static_cast<int>(number);
     }
 

@@ -46,7 +46,7 @@ public:
         IEventListener* object = nullptr;
         ZML_TRY(GetObject(interface_name, path, &object));
         *out = dynamic_cast<Class*>(object);
-        return *out ? 0 : kZMLIllegalValue;
+        return *out ? kOk : kZMLIllegalValue;
     }
 };
 
@@ -75,7 +75,7 @@ public:
     virtual int SetAttribute(const char* name, const char* value, ZMLTagParser* parser) = 0;
     virtual int End(ZMLTagParser* parser) = 0;
     // Follows End, to hand the element's result to the enclosing element.
-    virtual int Attach(ZMLTagHandler* /*parent*/, ZMLTagParser* /*parser*/) { return 0; }
+    virtual int Attach(ZMLTagHandler* /*parent*/, ZMLTagParser* /*parser*/) { return kOk; }
     // The node that the element's children join; may be null.
     virtual ZMLObjectNode* GetNode() = 0;
     virtual const char* GetTagName() const = 0;

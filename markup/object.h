@@ -44,21 +44,21 @@ protected:
     // A static text such as "interface_a::b size? mode='fast'? ( interface_c* )"; see ZMLType.
     virtual const char* GetDeclaration() const { return nullptr; }
 
-    virtual int OnCreate() { return 0; }
-    virtual int OnBeginInitialize() { return 0; }
-    virtual int OnEndInitialize() { return 0; }
-    virtual int OnFinish() { return 0; }
+    virtual int OnCreate() { return kOk; }
+    virtual int OnBeginInitialize() { return kOk; }
+    virtual int OnEndInitialize() { return kOk; }
+    virtual int OnFinish() { return kOk; }
 
     // By default an object refuses children; a container overrides this and the steps it needs.
     virtual bool AcceptsChildren() const { return false; }
     virtual int OnChildCreate(const ZMLChild& child);
     virtual int OnChildFinish(const ZMLChild& child);
     // Also comes for a child whose creation failed before this object took it.
-    virtual int OnChildDestroy(const ZMLChild& /*child*/) { return 0; }
+    virtual int OnChildDestroy(const ZMLChild& /*child*/) { return kOk; }
 
-    virtual int OnDependeeDestroy(const ZMLEventDependeeDestroy& /*event*/) { return 0; }
+    virtual int OnDependeeDestroy(const ZMLEventDependeeDestroy& /*event*/) { return kOk; }
     // The host deletes the object afterwards unless event.handled is set.
-    virtual int OnDestroy(ZMLEventDestroy& /*event*/) { return 0; }
+    virtual int OnDestroy(ZMLEventDestroy& /*event*/) { return kOk; }
 
 private:
     ZMLParser* host_ = nullptr;

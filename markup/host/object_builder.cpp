@@ -66,8 +66,9 @@ int ZMLObjectBuilder::BuildObject(ZMLObjectNode& node) {
     ZML_TRY(TellParent<ZMLEventChildCreate>(node, host_));
     ZML_TRY(Send<ZMLEventBeginInitialize>(node, host_));
     for (const ZMLProperty& property : node.properties) {
-        if (property.has_value)
+        if (property.has_value) {
             ZML_TRY(Send<ZMLEventSetProperty>(node, property.name.CStr(), property.value.CStr(), host_));
+        }
     }
     ZML_TRY(Send<ZMLEventEndInitialize>(node, host_));
     for (const auto& child : node.children) ZML_TRY(CreateNode(*child, node.object.get()));

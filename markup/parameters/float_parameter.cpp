@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "markup/parameters/numbers.h"
+#include "markup/parameters/display_format.h"
 #include "markup/value_parsers.h"
 
 namespace ZTools {
@@ -35,8 +35,9 @@ float ZScaledParameter::GetNormalized() const {
 
 void ZScaledParameter::SetNormalized(float position) {
     position = Quantise(position);
-    if (const ZParamScaler* scaler = GetScaler())
+    if (const ZParamScaler* scaler = GetScaler()) {
         position = scaler->ValueToNormalized(NormalizedToValue(position), this);
+    }
     SetNormalizedRaw(ClampPosition(position));
 }
 

@@ -17,7 +17,7 @@ inline constexpr char kDefaultIndexProvider[] = "defaultindexprovider";
 
 // The counter from which all lists of a document draw user indices.
 struct ZUniqueIndexProvider : IEventListener {
-    int HandleEvent(ZEvent* /*event*/) override { return 0; }
+    int HandleEvent(ZEvent* /*event*/) override { return kOk; }
 
     int next_index = 0;
 };

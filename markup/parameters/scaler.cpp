@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "markup/parameters/numbers.h"
+#include "markup/parameters/display_format.h"
 #include "markup/parameters/parameter.h"
 #include "markup/value_parsers.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/numbers.h"
-#include "markup/parameters/numbers.h"
+#include "markup/parameters/rounding.h"
 
 namespace ZTools {
 

@@ -4,8 +4,8 @@
 
 #include "foundation/string_list.h"
 #include "foundation/string_parser.h"
-#include "markup/parameters/numbers.h"
 #include "markup/parameters/parameter.h"
+#include "markup/parameters/rounding.h"
 #include "markup/value_parsers.h"
 
 namespace ZTools {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "markup/parameters/numbers.h"
+#include "markup/parameters/display_format.h"
 #include "markup/value_parsers.h"
 
 namespace ZTools {

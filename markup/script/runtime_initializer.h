@@ -14,7 +14,7 @@ inline constexpr char kDefaultRuntimeInitializer[] = "defaultruntimeinitializer"
 
 class RuntimeInitializer : public IEventListener {
 public:
-    int HandleEvent(ZEvent* /*event*/) override { return 0; }
+    int HandleEvent(ZEvent* /*event*/) override { return kOk; }
     void AddInitScript(const char* text) { init_scripts.emplace_back(text); }
 
     std::vector<ZString> init_scripts;

@@ -39,8 +39,9 @@ ZPath GetCurrentDirectory() {
 template <ZFolderIterator::Kind kKind>
 std::vector<ZPath> List(const ZPath& folder) {
     std::vector<ZPath> paths;
-    for (ZFolderIterator entries(folder, kKind); entries.IsValid(); entries.Next())
+    for (ZFolderIterator entries(folder, kKind); entries.IsValid(); entries.Next()) {
         entries.GetPath(paths.emplace_back());
+    }
     return paths;
 }
 

@@ -42,8 +42,9 @@ bool AssignTo(ZMLDocumentAttribute* attribute, const ZString& value) {
 
 // The handle is a copy, so whatever the callback does with its node leaves this cursor alone.
 void Enumerate(ZMLNodeHandle parent, const Delegate& fn, const ZILHandleRef& args) {
-    for (parent.OpenChildCursor(); parent.IsOnChild(); parent.Children().Next())
+    for (parent.OpenChildCursor(); parent.IsOnChild(); parent.Children().Next()) {
         fn(XmlNode{parent.HandleAtChild()}, args);
+    }
 }
 
 // XmlAttrIterator

@@ -58,8 +58,17 @@ bool RenameIfAbsent(const std::string& from, const std::string& to) {
     return !Describe(to.c_str()) && rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool CopyLink(std::string_view from, std::string_view to) {
+    std::error_code error;
+    fs::copy_symlink(ToSystemPath(from), ToSystemPath(to), error);
+    return !error;
+}
+
+// As with a rename, a link stays a link.
 bool MoveAcrossFileSystems(std::string_view from, std::string_view to) {
-    if (!CopyFile(from, to)) return false;
+    const std::optional<FileInfo> info = GetFileInfo(from);
+    const bool copied = info && info->is_link ? CopyLink(from, to) : CopyFile(from, to);
+    if (!copied) return false;
     if (RemoveFile(from)) return true;
     RemoveFile(to);
     return false;

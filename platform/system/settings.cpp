@@ -88,7 +88,7 @@ std::optional<Settings> Load(const Descriptor& folder) {
 
 bool Store(const Descriptor& folder, const Settings& settings) {
     std::string content;
-    for (const auto& [key, value] : settings) content += key + "=" + value + "\n";
+    for (const auto& [key, value] : settings) content.append(key).append("=").append(value).append("\n");
 
     Descriptor draft(openat(folder.Get(), kDraftName, O_WRONLY | O_CLOEXEC | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR));
     if (!draft) return false;

@@ -44,6 +44,23 @@ TEST(Files, CopyAndRenameNeverReplace) {
     EXPECT_EQ(ListFolder(folder.Path())->size(), 3u);
 }
 
+TEST(Files, RenameMovesFilesAndLinksToAnotherFileSystem) {
+    constexpr const char* kInMemory = "/dev/shm";
+    if (!GetFileInfo(kInMemory)) GTEST_SKIP() << "there is no second file system";
+    const test::TempFolder here;
+    const test::ScopedVariable temporary_files("TMPDIR", kInMemory);
+    const test::TempFolder there;
+    std::filesystem::create_symlink("file", here.Path("link"));
+    here.Write("file", "content");
+
+    EXPECT_TRUE(RenameFile(here.Path("link"), there.Path("link")));
+    EXPECT_FALSE(RenameFile(here.Path("file"), there.Path("link")));
+    EXPECT_TRUE(RenameFile(here.Path("file"), there.Path("file")));
+    EXPECT_TRUE(std::filesystem::is_symlink(there.Path("link")));
+    EXPECT_EQ(there.Read("link"), "content");
+    EXPECT_TRUE(ListFolder(here.Path())->empty());
+}
+
 TEST(Files, UserFoldersFollowTheDesktopsRules) {
     const test::TempFolder home;
     const test::ScopedVariable home_variable("HOME", home.Path());

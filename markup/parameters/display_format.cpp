@@ -1,8 +1,4 @@
-#include "markup/parameters/numbers.h"
-
-#include <cfloat>
-#include <cmath>
-#include <cstdio>
+#include "markup/parameters/display_format.h"
 
 namespace ZTools {
 namespace {
@@ -55,12 +51,6 @@ ZString FormatDisplayValue(const char* format, double value) {
         }
     }
     return text;
-}
-
-bool EqualsDespiteRounding(double value, double exact, double minimum) {
-    // The position is a float, whose error grows with the distance from the minimum; so are the value and the minimum.
-    const double tolerance = FLT_EPSILON * (std::abs(exact - minimum) + std::abs(exact));
-    return value == exact || (std::isfinite(tolerance) && std::abs(value - exact) <= tolerance);
 }
 
 }  // namespace ZTools
