@@ -45,6 +45,7 @@ struct ZRect {
     bool Equals(const ZRect& other) const { return *this == other; }
     bool operator==(const ZRect&) const = default;
 
+    constexpr ZRect MovedBy(ZPoint distance) const { return At(TopLeft() + distance, GetSize()); }
     constexpr void MoveTo(ZPoint corner) { *this = At(corner, GetSize()); }
     constexpr void Offset(ZPoint distance) { MoveTo(TopLeft() + distance); }
     constexpr void Offset(int dx, int dy) { Offset({dx, dy}); }

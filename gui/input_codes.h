@@ -24,9 +24,6 @@ inline constexpr int kKeyDelete = 0xB00;
 // F1 to F12.
 constexpr int FunctionKey(int number) { return (number + 16) * 0x100; }
 
-inline constexpr int kKeyF1 = FunctionKey(1);
-inline constexpr int kKeyF12 = FunctionKey(12);
-
 // The key without its modifier bits.
 inline constexpr int kKeyCodeMask = 0xFFFF;
 

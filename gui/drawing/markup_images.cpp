@@ -1,5 +1,8 @@
 #include "gui/drawing/markup_images.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "markup/value_parsers.h"
 
 namespace ZTools {
@@ -18,6 +21,7 @@ constexpr ZMLNamedValue kStateProperties[] = {
 
 constexpr double kLeastHoverGamma = 0.5;
 constexpr double kMostHoverGamma = 2;
+constexpr double kMidGrey = 127.5;  // what a gamma of 1 is stored as, before rounding
 
 }  // namespace
 
@@ -66,7 +70,7 @@ int ZMLIcon::SetProperty(const char* name, const char* value, ZMLParser* host) {
     }
     if (property == "hovergamma") {
         const double gamma = std::clamp(ParseFloatValue(text), kLeastHoverGamma, kMostHoverGamma);
-        SetHoverGamma(static_cast<int>(127.5 / gamma + 0.5));
+        SetHoverGamma(static_cast<int>(std::lround(kMidGrey / gamma)));
         return kOk;
     }
     for (const ZMLNamedValue& state : kStateProperties) {

@@ -14,8 +14,7 @@ ViewRef FirstOf(const std::vector<ViewRef>& views) { return views.empty() ? View
 
 ZView* ZPaneManager::FindViewAt(ZView& view, ZPoint point, ZRect clip, ZPoint& origin) {
     if (!view.IsOpen()) return nullptr;
-    ZRect rect = view.GetRect();
-    rect.Offset(origin);
+    const ZRect rect = view.GetRect().MovedBy(origin);
     const bool on_view = RectIntersects(rect, clip) && rect.Contains(point) && view.HitTest(point - rect.TopLeft());
     if (view.HasFlags(kCanClipChildren)) {
         if (!on_view) return nullptr;

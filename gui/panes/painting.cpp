@@ -7,11 +7,6 @@
 namespace ZTools {
 namespace {
 
-ZRect Moved(ZRect rect, ZPoint distance) {
-    rect.Offset(distance);
-    return rect;
-}
-
 // Also sweeps out the views that have been deleted.
 void AddOnce(std::vector<ViewRef>& views, ZView& view) {
     std::erase_if(views, [](const ViewRef& entry) { return !entry; });
@@ -25,7 +20,7 @@ void SetPopupMark(ZView& view, bool on) {
 
 }  // namespace
 
-ZRect AbsoluteRect(const ZView& view) { return Moved(view.GetRect(), ContentOrigin(view.GetParent())); }
+ZRect AbsoluteRect(const ZView& view) { return view.GetRect().MovedBy(ContentOrigin(view.GetParent())); }
 
 ZPoint ContentOrigin(const ZView* view) {
     ZPoint origin;
@@ -51,7 +46,7 @@ bool ZPaneManager::VisibleRect(const ZView* view, ZRect& clip, ZPoint& origin) c
     if (!view->IsOpen() || !VisibleRect(parent, clip, origin)) return false;
     if (parent) origin -= parent->GetScrollOffset();
     if (view->HasFlags(kIsPopup)) clip = window_rect_;
-    if (view->HasFlags(kCanClipChildren) && !clip.Intersect(Moved(view->GetDrawnRect(), origin))) return false;
+    if (view->HasFlags(kCanClipChildren) && !clip.Intersect(view->GetDrawnRect().MovedBy(origin))) return false;
     origin += view->GetPosition();
     return true;
 }
@@ -60,7 +55,7 @@ bool ZPaneManager::RedrawRect(const ZView& view, const ZRect& rect) {
     ZRect clip;
     ZPoint position;
     if (!VisibleRect(&view, clip, position)) return false;
-    bool marked = clip.Intersect(Moved(rect, position - view.GetPosition()));
+    bool marked = clip.Intersect(rect.MovedBy(position - view.GetPosition()));
     if (marked) AddDirtyRect(clip);
     if (view.HasFlags(kCanClipChildren)) return marked;
 
@@ -126,7 +121,7 @@ void ZPaneManager::DrawView(ZDrawContext& target, ZView& view) {
 // `origin` is the content origin of the view's parent.
 void ZPaneManager::DrawTree(const ViewRef& view, ZDrawContext& target, const ZRect& clip, ZPoint origin) {
     if (!view || !view->IsOpen() || view->HasFlags(kIsPopup)) return;
-    ZRect area = Moved(view->GetDrawnRect(), origin);
+    ZRect area = view->GetDrawnRect().MovedBy(origin);
     const bool visible = area.Intersect(clip);
     const bool clips = view->HasFlags(kCanClipChildren);
     if (clips && !visible) return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gui/drawing/markup_images.h"
 #include "gui/views/text_services.h"
 #include "markup/value_parsers.h"
 
@@ -49,7 +50,7 @@ int ZTerminalControl::SetProperty(const char* name, const char* value, ZMLParser
         screen_.SetColor(color);
     } else if (property == "bitmap") {
         IBitmap* bitmap = nullptr;
-        if (host) host->GetObjectAs("interface_zmlbitmap", text.CStr(), &bitmap);
+        if (host) host->GetObjectAs(ZMLBitmap::kInterface, text.CStr(), &bitmap);
         bitmap_ = bitmap;
     } else if (property == "cols") {
         ParseCellCount(text, columns_);

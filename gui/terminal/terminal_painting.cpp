@@ -1,6 +1,4 @@
 // How the terminal's cells become pixels.
-#include <algorithm>
-
 #include "gui/terminal/terminal_control.h"
 #include "gui/views/pixel_patch.h"
 #include "platform/code_page.h"
@@ -11,16 +9,13 @@ namespace {
 constexpr ZColor kHighlightColor(0, 0, 128);
 constexpr int kHighlightWeight = 96;  // of 255
 
-// What each byte of a cell is drawn as. Bytes that stand for no letter are blanks, so that they keep their cell's
-// width.
+// What each byte of a cell is drawn as.
 char16_t GlyphOf(unsigned char byte) {
     static const std::u16string glyphs = [] {
         std::string bytes;
         for (int code = 0; code <= 0xFF; ++code) bytes += static_cast<char>(code);
         std::u16string text = platform::DecodeText(bytes, platform::kCodePageWestern).value_or(u"");
         text.resize(bytes.size(), u' ');
-        const auto is_control = [](char16_t unit) { return unit < u' ' || (unit >= 0x7F && unit < 0xA0); };
-        std::replace_if(text.begin(), text.end(), is_control, u' ');
         return text;
     }();
     return glyphs[byte];
@@ -29,10 +24,9 @@ char16_t GlyphOf(unsigned char byte) {
 }  // namespace
 
 ZRect ZTerminalControl::RectOf(const CellBlock& block) const {
-    ZRect rect{block.left * cell_size_.x, block.top * cell_size_.y, block.right * cell_size_.x,
-               block.bottom * cell_size_.y};
-    rect.Offset(GetPosition() + ZPoint{kPadding, kPadding - screen_.Top() * cell_size_.y});
-    return rect;
+    const ZRect rect{block.left * cell_size_.x, block.top * cell_size_.y, block.right * cell_size_.x,
+                     block.bottom * cell_size_.y};
+    return rect.MovedBy(GetPosition() + ZPoint{kPadding, kPadding - screen_.Top() * cell_size_.y});
 }
 
 ZRect ZTerminalControl::RectOf(CellPosition cell) const {

@@ -11,17 +11,10 @@ PixelPatch::PixelPatch(ZDrawContext& target, const ZRect& piece) : target_(targe
     target.BlitTo(*this, ToPixels(piece_), piece_.TopLeft());
 }
 
-ZRect PixelPatch::ToPixels(ZRect rect) const {
-    rect.Offset(-piece_.TopLeft());
-    return rect;
-}
+ZRect PixelPatch::ToPixels(const ZRect& rect) const { return rect.MovedBy(-piece_.TopLeft()); }
 
 void PixelPatch::CopyBack() { target_.DrawBitmap(*this, piece_, {}); }
 
-ZRect DrawableRect(const ZDrawContext& context) {
-    ZRect rect = context.GetClipRect();
-    rect.Offset(-context.GetOrigin());
-    return rect;
-}
+ZRect DrawableRect(const ZDrawContext& context) { return context.GetClipRect().MovedBy(-context.GetOrigin()); }
 
 }  // namespace ZTools

@@ -12,7 +12,7 @@ public:
     PixelPatch(ZDrawContext& target, const ZRect& piece);
 
     // From the target's coordinates to those of the pixel operations.
-    ZRect ToPixels(ZRect rect) const;
+    ZRect ToPixels(const ZRect& rect) const;
 
     void CopyBack();
 

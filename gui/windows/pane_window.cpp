@@ -20,6 +20,7 @@ using platform::MessageKind;
 constexpr int kTickMilliseconds = 20;
 constexpr int kFastTickMilliseconds = 10;
 constexpr int kTrueColorBits = 24;
+constexpr int kGreenBitsOf565 = 6;
 constexpr ZColor kWhite(255, 255, 255);
 
 }  // namespace
@@ -37,7 +38,7 @@ void ZPaneWindow::ProbeColorDepth() {
     const platform::ScreenInfo screen = platform::DescribeScreen();
     low_color_screen_ = screen.bits_per_pixel > 0 && screen.bits_per_pixel < kTrueColorBits;
     dither_mode_ = low_color_screen_;
-    dither_format_ = screen.green_bits == 6 ? kDither565 : kDither555;
+    dither_format_ = screen.green_bits == kGreenBitsOf565 ? kDither565 : kDither555;
 }
 
 int ZPaneWindow::SetPaneManager(ZPaneManager* manager) {

@@ -13,6 +13,7 @@ namespace {
 constexpr int kMaxPixelSize = 1024;
 constexpr int kUnitsPerPixel = 64;
 
+using Configuration = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
 using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
 
 FT_Library Rasterizer() {
@@ -23,9 +24,17 @@ FT_Library Rasterizer() {
     return library;
 }
 
+Configuration LoadConfiguration() {
+    // Fontconfig's own routine also reads all the rules that are not in use, which takes half as long again.
+    Configuration configuration(FcConfigCreate(), FcConfigDestroy);
+    if (!FcConfigParseAndLoad(configuration.get(), nullptr, FcTrue) || !FcConfigBuildFonts(configuration.get())) {
+        configuration.reset(FcInitLoadConfigAndFonts());
+    }
+    return configuration;
+}
+
 FcConfig* InstalledFonts() {
-    static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> fonts(FcInitLoadConfigAndFonts(),
-                                                                             FcConfigDestroy);
+    static const Configuration fonts = LoadConfiguration();
     return fonts.get();
 }
 

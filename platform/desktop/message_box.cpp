@@ -18,6 +18,7 @@ constexpr Size kButtonSize{84, 26};
 constexpr int kButtonBarHeight = kButtonSize.height + 2 * kGap;
 constexpr int kMinWidth = 260;
 constexpr int kMaxTextWidth = 520;
+constexpr int kTabWidth = 56;
 
 constexpr Pixel kPaper = Rgb(255, 255, 255);
 constexpr Pixel kInk = Rgb(0, 0, 0);
@@ -45,6 +46,28 @@ void DrawIcon(const Painter& painter, Point corner, DialogIcon icon) {
     painter.Stencil(area, disc.data(), error ? kErrorColor : kWarningColor);
     Font::Get({"Arial", 24, 700}).DrawInBox(painter, area, error ? u"\u00D7" : u"!", kCentred, {error ? kPaper : kInk});
 }
+
+// A line of the text. Its first tab starts a second column, so that "Name:" and "Event:" line their values up.
+class Line {
+public:
+    Line(const Font& font, std::u16string_view text) : font_(font), label_(text.substr(0, text.find(u'\t'))) {
+        if (label_.size() < text.size()) value_ = text.substr(label_.size() + 1);
+    }
+
+    int Width() const { return value_.empty() ? font_.Measure(label_).width : TabStop() + font_.Measure(value_).width; }
+
+    void Draw(const Painter& painter, Point corner) const {
+        font_.Draw(painter, corner, label_, {kInk});
+        font_.Draw(painter, corner + Point{TabStop(), 0}, value_, {kInk});
+    }
+
+private:
+    int TabStop() const { return (font_.Measure(label_).width / kTabWidth + 1) * kTabWidth; }
+
+    const Font& font_;
+    std::u16string_view label_;
+    std::u16string_view value_;
+};
 
 class MessageBox {
 public:
@@ -97,7 +120,7 @@ private:
         const int text_left = kMargin + (icon_side > 0 ? icon_side + kMargin : 0);
         WrapText(screen.height * 2 / 3);
         Size text{0, static_cast<int>(lines_.size()) * font_.LineHeight()};
-        for (const std::u16string_view line : lines_) text.width = std::max(text.width, font_.Measure(line).width);
+        for (const std::u16string_view line : lines_) text.width = std::max(text.width, Line(font_, line).Width());
 
         const int content_height = std::max(text.height, icon_side);
         text_corner_ = {text_left, kMargin + (content_height - text.height) / 2};
@@ -165,7 +188,7 @@ private:
         if (dialog_.icon != DialogIcon::kNone) DrawIcon(painter, {kMargin, kMargin}, dialog_.icon);
         Point corner = text_corner_;
         for (const std::u16string_view line : lines_) {
-            font_.Draw(painter, corner, line, {kInk});
+            Line(font_, line).Draw(painter, corner);
             corner.y += font_.LineHeight();
         }
         for (size_t i = 0; i < buttons_.size(); ++i) PaintButton(painter, buttons_[i], i == focus_);

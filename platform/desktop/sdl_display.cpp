@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/desktop/display.h"
 #include "platform/desktop/sdl_input.h"
+#include "platform/desktop/x11/event_watch.h"
 #include "platform/desktop/x11/read_screen.h"
 #include "platform/desktop/x11/window_hints.h"
 
@@ -22,6 +23,8 @@ constexpr int kUncoverMilliseconds = 60;
 constexpr int kRefocusMilliseconds = 300;
 // Without a window SDL polls instead of sleeping. Only requests for the clipboard can arrive then.
 constexpr int kWindowlessNapMilliseconds = 50;
+// An input method may send its text past the display, where only SDL sees it.
+constexpr int kUnwatchedMilliseconds = 200;
 
 constexpr char kOwnerKey[] = "platform::SdlWindow";
 
@@ -171,21 +174,13 @@ public:
                                               options.client_size->height, flags);
         if (!window) return nullptr;
         x11::DescribeWindow(window, options);
+        if (!watch_) watch_ = x11::EventWatch::Create(window);
         return std::make_unique<SdlWindow>(window, name, window_count_);
     }
 
     std::vector<Message> Receive(int milliseconds) override {
-        if (window_count_ == 0 && milliseconds != 0) {
-            SleepMilliseconds(milliseconds < 0 ? kWindowlessNapMilliseconds
-                                               : std::min(milliseconds, kWindowlessNapMilliseconds));
-            milliseconds = 0;
-        }
-        if (milliseconds != 0) {
-            SDL_WaitEventTimeout(nullptr, milliseconds);
-        } else if (last_look_ != Now()) {
-            // A message loop asks several times for each message, and every look costs a few system calls.
-            SDL_PumpEvents();
-        }
+        // A message loop asks several times for each message, and every look costs a system call.
+        if (milliseconds != 0 || last_look_ != Now()) ReadEvents(milliseconds);
         last_look_ = Now();
         std::vector<Message> messages;
         for (SDL_Event event; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) {
@@ -252,9 +247,25 @@ public:
     }
 
 private:
+    // Fills SDL's queue, after sleeping up to the given time for something to put there.
+    void ReadEvents(int milliseconds) {
+        if (watch_) {
+            if (!watch_->Wait(milliseconds) && Now() - last_read_ < kUnwatchedMilliseconds) return;
+        } else if (window_count_ > 0) {
+            SDL_WaitEventTimeout(nullptr, milliseconds);
+        } else {
+            SleepMilliseconds(milliseconds < 0 ? kWindowlessNapMilliseconds
+                                               : std::min(milliseconds, kWindowlessNapMilliseconds));
+        }
+        SDL_PumpEvents();
+        last_read_ = Now();
+    }
+
     bool on_x11_;
     int window_count_ = 0;
     int64_t last_look_ = 0;
+    int64_t last_read_ = 0;
+    std::unique_ptr<x11::EventWatch> watch_;
     SdlInput input_;
     std::map<WindowStyle, Frame> frames_;
 };

@@ -1,12 +1,12 @@
 #include "platform/desktop/x11/window_hints.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 
 #include "platform/clock.h"
 #include "platform/desktop/x11/connection.h"
+#include "platform/desktop/x11/sdl_window.h"
 
 namespace platform::x11 {
 namespace {
@@ -14,23 +14,11 @@ namespace {
 // A window manager answers within a millisecond or two; one that does not must not hold up the start.
 constexpr int kFrameAnswerMilliseconds = 200;
 
-struct WindowOnServer {
-    ::Display* server;
-    ::Window id;
+Atom Intern(const WindowOnServer& window, const char* name) { return XInternAtom(window.server, name, False); }
 
-    Atom Name(const char* name) const { return XInternAtom(server, name, False); }
-
-    void Write(const char* property, Atom type, std::span<const long> numbers) const {
-        XChangeProperty(server, id, Name(property), type, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(numbers.data()), static_cast<int>(numbers.size()));
-    }
-};
-
-std::optional<WindowOnServer> Locate(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-    return WindowOnServer{info.info.x11.display, info.info.x11.window};
+void Write(const WindowOnServer& window, const char* property, Atom type, std::span<const long> numbers) {
+    XChangeProperty(window.server, window.id, Intern(window, property), type, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(numbers.data()), static_cast<int>(numbers.size()));
 }
 
 // Takes from the window the controls that its style does not have.
@@ -40,7 +28,7 @@ void WithholdFunctions(const WindowOnServer& window, WindowStyle style) {
     if (style != WindowStyle::kNoMaximize && style != WindowStyle::kFixedSize) return;
     const long functions = kMove | kMinimize | kClose | (style == WindowStyle::kNoMaximize ? kResize : 0);
     const long hints[] = {kFunctionsAreGiven, functions, 0, 0, 0};
-    window.Write("_MOTIF_WM_HINTS", window.Name("_MOTIF_WM_HINTS"), hints);
+    Write(window, "_MOTIF_WM_HINTS", Intern(window, "_MOTIF_WM_HINTS"), hints);
 }
 
 // Sleeps until a property of a window that is listened to changes; false when the deadline comes first.
@@ -62,11 +50,11 @@ void DescribeWindow(SDL_Window* window, const WindowOptions& options) {
     const std::optional<WindowOnServer> found = Locate(window);
     if (!found) return;
     WithholdFunctions(*found, options.style);
-    XChangeProperty(found->server, found->id, found->Name("WM_WINDOW_ROLE"), XA_STRING, 8, PropModeReplace,
+    XChangeProperty(found->server, found->id, Intern(*found, "WM_WINDOW_ROLE"), XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(options.role.data()), static_cast<int>(options.role.size()));
     if (!options.modal) return;
-    const long type[] = {static_cast<long>(found->Name("_NET_WM_WINDOW_TYPE_DIALOG"))};
-    found->Write("_NET_WM_WINDOW_TYPE", XA_ATOM, type);
+    const long type[] = {static_cast<long>(Intern(*found, "_NET_WM_WINDOW_TYPE_DIALOG"))};
+    Write(*found, "_NET_WM_WINDOW_TYPE", XA_ATOM, type);
 }
 
 bool SetSizeLimits(SDL_Window* window, const SizeLimits& limits) {
