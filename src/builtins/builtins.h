@@ -5,6 +5,11 @@
 
 namespace zarvel {
 
+// The function indexes of the methods that the interpreter carries out itself where they run often.
+inline constexpr int kStringCharAt = 7;
+inline constexpr int kTableGet = 4;
+inline constexpr int kTableSet = 5;
+
 // Registers them in that order, up to the first that fails.
 ZILError RegisterBuiltInTypes(ZILState* state);
 

@@ -5,13 +5,17 @@
 #include <cstring>
 #include <string>
 
+#include "builtins/string_object.h"
 #include "zilapi.h"
 
 // Stands for the first `depth` nibbles of its key, with which all keys below it begin. The key follows the record.
 struct ZILTableNode {
     using Children = std::array<ZILTableNode*, 16>;
 
-    void* value = nullptr;
+    union {
+        void* value = nullptr;
+        ZILHandle* handle;
+    };
     Children* children = nullptr;  // by the nibble at `depth`; a leaf has none
     uint32_t depth = 0;
 
@@ -58,12 +62,52 @@ Node*& ChildSlot(ZILState* state, Node* parent, const char* key) {
     return (*parent->children)[NibbleAt(key, parent->depth)];
 }
 
+// Up to eight bytes from either end of a key: all of a short one, and enough to tell most others apart.
+struct KeyEnds {
+    static constexpr size_t kLongestCovered = 16;
+
+    explicit KeyEnds(std::string_view key) {
+        if (key.size() >= sizeof(uint64_t)) {
+            Read<uint64_t>(key);
+        } else if (key.size() >= sizeof(uint32_t)) {
+            Read<uint32_t>(key);
+        } else if (key.size() >= sizeof(uint16_t)) {
+            Read<uint16_t>(key);
+        } else if (!key.empty()) {
+            Read<uint8_t>(key);
+        }
+    }
+
+    template <class Word>
+    void Read(std::string_view key) {
+        Word words[2];
+        std::memcpy(&words[0], key.data(), sizeof(Word));
+        std::memcpy(&words[1], key.data() + key.size() - sizeof(Word), sizeof(Word));
+        first = words[0];
+        last = words[1];
+    }
+
+    uint32_t Hash() const {
+        constexpr uint64_t kFactor = 0x9e3779b97f4a7c15;
+        const uint64_t mixed = first * kFactor + last;
+        return static_cast<uint32_t>((mixed ^ mixed >> 32) * kFactor >> 32);
+    }
+
+    bool operator==(const KeyEnds&) const = default;
+
+    uint64_t first = 0;
+    uint64_t last = 0;
+};
+
 bool HasKey(Node* node, std::string_view key) {
-    return node && node->depth == key.size() * 2 && std::memcmp(node->Key(), key.data(), key.size()) == 0;
+    if (!node || node->depth != key.size() * 2) return false;
+    const std::string_view own(node->Key(), key.size());
+    return key.size() <= KeyEnds::kLongestCovered ? KeyEnds(own) == KeyEnds(key) : own == key;
 }
 
 // Looks only at the nibbles where the trie forks, and compares the whole key once.
-Node* Descend(const ZILTable* table, std::string_view key) {
+[[gnu::noinline]] Node* Descend(const ZILTable* table, const char* text) {
+    const std::string_view key = text;
     Node* node = table->root;
     while (node && node->depth < key.size() * 2) {
         node = node->children ? (*node->children)[NibbleAt(key.data(), node->depth)] : nullptr;
@@ -71,18 +115,12 @@ Node* Descend(const ZILTable* table, std::string_view key) {
     return HasKey(node, key) ? node : nullptr;
 }
 
-Node* Find(const ZILTable* table, const char* text) {
-    // Keys are mostly short, so one loop over the bytes beats measuring and hashing them apart.
-    constexpr uint32_t kHashFactor = 0x9e3779b1;
-    uint32_t hash = 0;
-    size_t length = 0;
-    for (; text[length] != '\0'; ++length) hash = hash * 31 + static_cast<unsigned char>(text[length]);
-    const std::string_view key(text, length);
-    if (!table->recent) return Descend(table, key);
-
-    Node*& recent = table->recent[uint64_t{hash * kHashFactor} * table->recent_size >> 32];
-    if (HasKey(recent, key)) return recent;
-    Node* node = Descend(table, key);
+// The text is terminated, and its first zero byte ends the key.
+Node* Find(const ZILTable* table, std::string_view text) {
+    if (!table->recent) return Descend(table, text.data());
+    Node*& recent = table->recent[KeyEnds(text).Hash() & (table->recent_size - 1)];
+    if (HasKey(recent, text)) return recent;
+    Node* node = Descend(table, text.data());
     if (node) recent = node;
     return node;
 }
@@ -204,6 +242,11 @@ void* ZILTable_Get(const char* key, const ZILTable* table) {
     const Node* node = key ? Find(table, key) : nullptr;
     if (node && node->value) return node->value;
     return table->mode == ZILTableMode::Handles ? table->owner->null_handle : nullptr;
+}
+
+[[gnu::flatten]] ZILHandle** ZILTable_Slot(const ZILTable* table, const ZILString* key) {
+    Node* node = Find(table, key->View());
+    return node && node->value ? &node->handle : nullptr;
 }
 
 void ZILTable_Set(ZILTable* table, const char* key, void* value) {

@@ -38,6 +38,8 @@ void ZILTable_Free(ZILTable* table);
 
 // Where there is no value, the null handle in the mode Handles and null in the others.
 void* ZILTable_Get(const char* key, const ZILTable* table);
+// For the mode Handles: where the value of the key is kept, or null when it has none.
+ZILHandle** ZILTable_Slot(const ZILTable* table, const ZILString* key);
 // Null, and a handle that is null, remove the key.
 void ZILTable_Set(ZILTable* table, const char* key, void* value);
 

@@ -43,7 +43,7 @@ FixMem::FixMem(int block_size) : block_size_(block_size) {}
 
 FixMem::~FixMem() = default;
 
-bool FixMem::AddChunk() try {
+[[gnu::noinline]] bool FixMem::AddChunk() try {
     const int block_count = kChunkPayload / block_size_;
     const size_t stride = 1 + block_size_ / sizeof(BlockHeader);
     auto chunk = std::make_unique<Chunk>();
@@ -112,7 +112,7 @@ void ZILDefaultFree(ZILState*, void* block) {
     if (block) std::free(HeaderOf(block));
 }
 
-void* FixMem_Alloc(ZILState* state, int size) {
+[[gnu::flatten]] void* FixMem_Alloc(ZILState* state, int size) {
     if (size <= 0) return nullptr;
     return size > kLargestPooledBlock ? ZILDefaultAlloc(state, size) : PoolFor(state, size).Take();
 }

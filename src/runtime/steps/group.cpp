@@ -1,7 +1,9 @@
 #include "runtime/steps/group.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "builtins/builtins.h"
 #include "runtime/interpreter/arithmetic.h"
 
 namespace zarvel::vm {
@@ -9,6 +11,7 @@ namespace {
 
 // Keeps the trees shallow and the search short; a longer expression goes through a register once in a while.
 constexpr int kMaxGroupLength = 32;
+constexpr size_t kMaxPushedSlots = 8;
 // A handle that is read twice is found twice, which must stay cheap.
 constexpr int kMaxRepeatedNodes = 8;
 
@@ -73,6 +76,10 @@ bool Implies(const Node* tree, const Group::Check& check) {
     return operand_implies(tree->left) || operand_implies(tree->right);
 }
 
+CodeOperand StackOperandAt(int offset) { return {ZILOperandKind::Stack, offset}; }
+
+bool IsSlot(const Node* node) { return node->IsHandle() && node->kind != Node::kConstant; }
+
 bool MayBe(const Node* node, int type) { return !node || node->type == type || node->type == type_var; }
 
 // A generic instruction is taken to work on ints unless an operand says otherwise; the steps check the guess.
@@ -88,42 +95,227 @@ GroupFinder::GroupFinder(const Program& program, const InstructionList& code)
 
 Group GroupFinder::At(int first) {
     nodes_.clear();
-    Group group = Longest(first);
-    std::erase_if(group.checks, [&](const Group::Check& check) { return Implies(group.value, check); });
-    return group;
-}
-
-Group GroupFinder::Longest(int first) {
-    pending_ = {};
-    unread_.reset();
-    // Pushing a null and then assigning to its slot is pushing the value.
-    unpushed_ = code_[first].family == kOpPushNull ? 1 : 0;
+    group_ = {};
+    registers_ = {};
+    pushed_.clear();
     is_valid_ = true;
 
     Group best{first + 1};
-    std::vector<Group::Check> checks;
     const int limit = std::min(first + kMaxGroupLength, static_cast<int>(code_.size()));
-    for (int index = first + unpushed_; index < limit && (index == first || !is_target_[index]); ++index) {
-        Group group = Describe(code_[index]);
-        if (!is_valid_ || group.effect == Group::kNone) break;
-        checks.insert(checks.end(), group.checks.begin(), group.checks.end());
-        group.checks = checks;
-        group.end = index + 1;
-
-        // Assigning to a register may end the group, or be left pending for what follows.
-        const bool sets_register = group.destination && group.destination->kind == Node::kRegister;
-        if (sets_register) {
-            // A value that nothing has read would take its checks with it.
-            if (unread_[group.destination->index]) break;
-            pending_[group.destination->index] = nullptr;
-        }
-        if (IsComplete(index)) best = group;
-        if (group.effect == Group::kCheck) continue;
-        if (!sets_register) break;
-        pending_[group.destination->index] = group.value;
-        unread_.set(group.destination->index);
+    for (int index = first; index < limit && (index == first || !is_target_[index]); ++index) {
+        // All that may follow the effect is taking back what was pushed for it.
+        if (!FollowPop(code_[index])) group_.effect == Group::kNone ? Follow(code_[index]) : Require(false);
+        if (!is_valid_) break;
+        best = Conclude(index).value_or(best);
+        if (group_.effect == Group::kBranch) break;
     }
+    std::erase_if(best.checks, [&](const Group::Check& check) { return Implies(best.value, check); });
     return best;
+}
+
+// The group, if it can end with this instruction: a value that is still needed counts as an effect too.
+std::optional<Group> GroupFinder::Conclude(int last) {
+    Group group = group_;
+    group.end = last + 1;
+    int effects = group.effect == Group::kNone ? 0 : 1;
+    const auto assign = [&](const Node* value, const Node* destination) {
+        ++effects;
+        group.effect = Group::kAssign;
+        group.value = value;
+        group.destination = destination;
+    };
+    for (const Pending& slot : pushed_) assign(slot.value, nullptr);
+    for (int number = 0; number < kRegisterCount; ++number) {
+        const auto [value, is_read] = registers_[number];
+        if (!value) continue;
+        // Writing a register that nothing reads is meant to release what it held.
+        if (!is_read || number < kFirstWorkRegister || live_after_[last][number]) {
+            assign(value, Add({.kind = Node::kRegister, .index = number}));
+        }
+    }
+    if (effects == 0 && !group.checks.empty()) group.effect = Group::kCheck;
+    if (effects > 1 || group.effect == Group::kNone) return std::nullopt;
+    if (group.stack_room == std::ssize(pushed_)) group.stack_room = 0;
+    return group;
+}
+
+void GroupFinder::Follow(const Instruction& instruction) {
+    const CodeOperand& source = instruction.operands[0];
+    const CodeOperand& destination = instruction.operands[1];
+    const auto convert = [&](Operation operation, int from, int to) {
+        Assign(Operate({.kind = Node::kUnary, .left = Read(source), .type = to, .operation = operation}, from),
+               destination);
+    };
+
+    switch (instruction.family) {
+        case kOpMove:
+        case kOpMoveh: return Assign(Read(source), destination);
+        case kOpCopy:
+        case kOpCopyh: {
+            const Node* value = Read(source);
+            Require(MayBe(value, type_int) || MayBe(value, type_float));
+            if (value->IsHandle()) value = Add({.kind = Node::kCopy, .left = value, .type = value->type});
+            return Assign(value, destination);
+        }
+        case kOpPush: return Push(Read(source));
+        case kOpPushNull: return Push(Constant(0));
+        case kOpPushm:
+            for (int i = 0; i < source.first && is_valid_; ++i) Push(Constant(0));
+            return;
+        case kOpPushr:
+            for (int i = 0; i < source.second; ++i) Push(Read(source.first + i));
+            return;
+        case kOpCvf: return convert(Operation::ToFloat, type_int, type_float);
+        case kOpCvl: return convert(Operation::ToInt, type_float, type_int);
+        case kOpSize:
+        case kOpSnul:
+        case kOpSnnul: return FollowQuestion(instruction);
+        case kOpRtchk:
+            group_.checks.push_back({Read(destination), source.first});
+            // A look-up costs too much to be made once more for the check.
+            return Require(IsSlot(group_.checks.back().value) && group_.checks.back().value->kind != Node::kLookUp);
+        case kOpTsteq:
+        case kOpTstne: return FollowTest(instruction);
+        case kOpCallm: return FollowMethodCall(source.first, destination.first);
+        default: break;
+    }
+    const auto* comparison = Find(kRelations, instruction.family);
+    if (!comparison) return FollowArithmetic(instruction);
+    const Node* right = Read(source);
+    Assign(Compare(comparison->what, comparison->type, Read(destination), right), instruction.operands[2]);
+}
+
+// Answers whether the instruction is a pop.
+bool GroupFinder::FollowPop(const Instruction& instruction) {
+    const CodeOperand& operand = instruction.operands[0];
+    const ZILOpcode family = instruction.family;
+    const bool to_registers = family == kOpPopr || (family == kOpPop && operand.IsRegister());
+    if (!to_registers && family != kOpPopm && family != kOpPopDiscard) return false;
+
+    const int count = family == kOpPopr ? operand.second : family == kOpPopm ? operand.first : 1;
+    Require(count <= std::ssize(pushed_));
+    for (int i = count; i > 0 && is_valid_; --i) {
+        if (to_registers) Assign(Read(StackOperandAt(0)), CodeOperand::Register(operand.first + i - 1));
+        Discard(pushed_.back());
+        pushed_.pop_back();
+    }
+    return true;
+}
+
+void GroupFinder::FollowArithmetic(const Instruction& instruction) {
+    const auto* meaning = Find(kOperations, instruction.family);
+    if (!meaning && instruction.family != kOpUnot) return Require(false);
+    const CodeOperand& destination = Destination(instruction);
+    const Node* right = &destination == &instruction.operands[0] ? nullptr : Read(instruction.operands[0]);
+    const Node* left = Read(destination);
+
+    const Node* result = nullptr;
+    if (!meaning) {
+        result = IsZero(left);
+    } else if (!right && (meaning->what == Operation::Add || meaning->what == Operation::Subtract)) {
+        result = Count(meaning->what, Settle(meaning->type, left, nullptr), left);
+    } else {
+        const Node::Kind kind = right ? Node::kBinary : Node::kUnary;
+        result = Operate({.kind = kind, .left = left, .right = right, .operation = meaning->what}, meaning->type);
+    }
+
+    // Changing a number that only a temporary holds, or a constant, is the same as assigning the result.
+    if (!IsSlot(left)) return Assign(result, destination);
+    Require(result->kind == Node::kBinary);
+    group_.effect = Group::kUpdate;
+    group_.value = result;
+}
+
+void GroupFinder::FollowQuestion(const Instruction& instruction) {
+    const Node::Kind kind = instruction.family == kOpSize ? Node::kLength : Node::kIsNull;
+    const Node* answer = Add({.kind = kind, .left = Read(instruction.operands[0]), .type = type_int});
+    Require(answer->left->IsHandle());
+    Assign(instruction.family == kOpSnnul ? IsZero(answer) : answer, instruction.operands[1]);
+}
+
+void GroupFinder::FollowTest(const Instruction& instruction) {
+    const Node* value = Read(instruction.operands[0]);
+    const bool is_comparison = value->kind == Node::kComparison;
+    group_.effect = Group::kBranch;
+    group_.value = is_comparison ? value : IsZero(value);
+    group_.branch_when = (instruction.family == kOpTstne) == is_comparison;
+}
+
+// These methods are to strings and tables what the element operand is to arrays.
+void GroupFinder::FollowMethodCall(int type_id, int member_index) {
+    const bool reads_character = type_id == type_string && member_index == kStringCharAt;
+    const bool is_get = type_id == type_table && member_index == kTableGet;
+    const bool is_set = type_id == type_table && member_index == kTableSet;
+    if (!reads_character && !is_get && !is_set) return Require(false);
+
+    const Node* object = Read(kThisRegister);
+    const Node* key = Read(StackOperandAt(0));
+    Require(IsSlot(object) && (reads_character ? MayBe(key, type_int) : key->IsHandle()));
+    const CodeOperand result = CodeOperand::Register(kResultRegister);
+    if (reads_character)
+        return Assign(Add({.kind = Node::kCharacter, .left = object, .right = key, .type = type_int}), result);
+    if (is_get) return Assign(Add({.kind = Node::kLookUp, .left = object, .right = key}), result);
+
+    group_.effect = Group::kAssign;
+    group_.value = Read(StackOperandAt(1));
+    group_.destination = Add({.kind = Node::kEntry, .left = object, .right = key});
+    Require(!group_.value->IsHandle());
+}
+
+GroupFinder::Pending* GroupFinder::PendingAt(const CodeOperand& operand) {
+    if (operand.IsRegister()) return &registers_[operand.first];
+    const bool is_pushed = operand.kind == ZILOperandKind::Stack && static_cast<size_t>(operand.first) < pushed_.size();
+    return is_pushed ? &pushed_.rbegin()[operand.first] : nullptr;
+}
+
+const Node* GroupFinder::Read(const CodeOperand& operand) {
+    if (operand.kind == ZILOperandKind::Data) return Constant(operand.first);
+    Pending* pending = PendingAt(operand);
+    if (!pending || !pending->value) return Slot(operand);
+    // A second reader repeats the work, and of a number would get another handle than the first.
+    const bool was_read = std::exchange(pending->is_read, true);
+    Require(!was_read || (pending->value->IsHandle() && pending->value->size <= kMaxRepeatedNodes));
+    return pending->value;
+}
+
+// The slot itself, which the group has not written.
+const Node* GroupFinder::Slot(const CodeOperand& operand) {
+    if (operand.IsRegister()) return Add({.kind = Node::kRegister, .index = operand.first});
+    if (operand.kind == ZILOperandKind::Stack) {
+        Require(operand.first >= 0);
+        return Add({.kind = Node::kStack, .index = std::max(operand.first, 0) - static_cast<int>(pushed_.size())});
+    }
+    const Node* base = Read(operand.first);
+    Require(IsSlot(base));
+    if (operand.kind == ZILOperandKind::Member)
+        return Add({.kind = Node::kMember, .left = base, .index = operand.second});
+    const Node* index = Read(operand.second);
+    Require(MayBe(index, type_int));
+    return Add({.kind = Node::kElement, .left = base, .right = index});
+}
+
+void GroupFinder::Assign(const Node* value, const CodeOperand& destination) {
+    if (Pending* pending = PendingAt(destination)) {
+        Discard(*pending);
+        const bool is_restored =
+            destination.IsRegister() && value->kind == Node::kRegister && value->index == destination.first;
+        *pending = {is_restored ? nullptr : value};
+    } else {
+        group_.effect = Group::kAssign;
+        group_.value = value;
+        group_.destination = Slot(destination);
+    }
+}
+
+void GroupFinder::Push(const Node* value) {
+    pushed_.push_back({value});
+    Require(pushed_.size() <= kMaxPushedSlots);
+    group_.stack_room = std::max(group_.stack_room, static_cast<int>(pushed_.size()));
+}
+
+// A value that nothing has read would take its checks with it.
+void GroupFinder::Discard(const Pending& pending) {
+    Require(!pending.value || pending.is_read || pending.value->kind == Node::kConstant);
 }
 
 const Node* GroupFinder::Add(Node node) {
@@ -131,12 +323,13 @@ const Node* GroupFinder::Add(Node node) {
     return &nodes_.emplace_back(node);
 }
 
-bool GroupFinder::IsComplete(int last) const {
-    for (int number = 0; number < kRegisterCount; ++number) {
-        if (pending_[number] && (unread_[number] || number < kFirstWorkRegister || live_after_[last][number]))
-            return false;
-    }
-    return unpushed_ == 0;
+const Node* GroupFinder::Constant(int index) {
+    Require(static_cast<size_t>(index) < program_.constants.size());
+    ZILHandle* handle = program_.constants[is_valid_ ? index : 0];
+    Node node{.type = handle->type, .handle = handle};
+    if (handle->type == type_int) node.constant.int_value = handle->int_value;
+    if (handle->type == type_float) node.constant.float_value = handle->float_value;
+    return Add(node);
 }
 
 const Node* GroupFinder::Number(int type, int value) {
@@ -149,133 +342,12 @@ const Node* GroupFinder::Number(int type, int value) {
     return Add(node);
 }
 
-const Node* GroupFinder::Read(int register_number) {
-    const Node* pending = pending_[register_number];
-    if (!pending) return Add({.kind = Node::kRegister, .index = register_number});
-    // A second reader repeats the work, and of a number would get another handle than the first.
-    if (!unread_[register_number] && (!pending->IsHandle() || pending->size > kMaxRepeatedNodes)) is_valid_ = false;
-    unread_.reset(register_number);
-    return pending;
-}
-
-const Node* GroupFinder::Read(const CodeOperand& operand) {
-    if (operand.IsRegister()) return Read(operand.first);
-    if (operand.kind != ZILOperandKind::Data) return Slot(operand);
-    if (static_cast<size_t>(operand.first) >= program_.constants.size()) {
-        is_valid_ = false;
-        return Number(type_int, 0);
-    }
-    ZILHandle* handle = program_.constants[operand.first];
-    Node node{.type = handle->type, .handle = handle};
-    if (handle->type == type_int) node.constant.int_value = handle->int_value;
-    if (handle->type == type_float) node.constant.float_value = handle->float_value;
-    return Add(node);
-}
-
-const Node* GroupFinder::Slot(const CodeOperand& operand) {
-    if (operand.IsRegister()) return Add({.kind = Node::kRegister, .index = operand.first});
-    if (operand.kind == ZILOperandKind::Stack) {
-        if (operand.first < unpushed_) is_valid_ = false;
-        return Add({.kind = Node::kStack, .index = is_valid_ ? operand.first - unpushed_ : 0});
-    }
-    const Node* base = Read(operand.first);
-    if (!base->IsHandle() || base->kind == Node::kConstant) is_valid_ = false;
-    if (operand.kind == ZILOperandKind::Member)
-        return Add({.kind = Node::kMember, .left = base, .index = operand.second});
-    const Node* index = Read(operand.second);
-    if (!MayBe(index, type_int)) is_valid_ = false;
-    return Add({.kind = Node::kElement, .left = base, .right = index});
-}
-
 // Completes the node of an operation on operands of the type.
 const Node* GroupFinder::Operate(Node node, int type) {
     node.operand_type = Settle(type, node.left, node.right);
     if (node.type == type_var) node.type = node.operand_type;
-    if (!MayBe(node.left, node.operand_type) || !MayBe(node.right, node.operand_type)) is_valid_ = false;
+    Require(MayBe(node.left, node.operand_type) && MayBe(node.right, node.operand_type));
     return Add(node);
-}
-
-const Node* GroupFinder::Compare(Relation relation, int type, const Node* left, const Node* right) {
-    return Operate({.kind = Node::kComparison, .left = left, .right = right, .type = type_int, .relation = relation},
-                   type);
-}
-
-Group GroupFinder::Assign(const Node* value, const CodeOperand& destination) {
-    if (unpushed_ > 0 && destination == CodeOperand{ZILOperandKind::Stack, 0}) {
-        unpushed_ = 0;
-        return {.effect = Group::kAssign, .value = value};
-    }
-    return {.effect = Group::kAssign, .value = value, .destination = Slot(destination)};
-}
-
-Group GroupFinder::Describe(const Instruction& instruction) {
-    const CodeOperand& source = instruction.operands[0];
-    const CodeOperand& destination = instruction.operands[1];
-    const auto convert = [&](Operation operation, int from, int to) {
-        return Assign(Operate({.kind = Node::kUnary, .left = Read(source), .type = to, .operation = operation}, from),
-                      destination);
-    };
-
-    switch (instruction.family) {
-        case kOpMove:
-        case kOpMoveh: return Assign(Read(source), destination);
-        case kOpCopy:
-        case kOpCopyh: {
-            const Node* value = Read(source);
-            if (!MayBe(value, type_int) && !MayBe(value, type_float)) return {};
-            if (value->IsHandle()) value = Add({.kind = Node::kCopy, .left = value, .type = value->type});
-            return Assign(value, destination);
-        }
-        case kOpPush: return {.effect = Group::kAssign, .value = Read(source)};
-        case kOpCvf: return convert(Operation::ToFloat, type_int, type_float);
-        case kOpCvl: return convert(Operation::ToInt, type_float, type_int);
-        case kOpSize:
-        case kOpSnul:
-        case kOpSnnul: {
-            const Node::Kind kind = instruction.family == kOpSize ? Node::kLength : Node::kIsNull;
-            const Node* answer = Add({.kind = kind, .left = Read(source), .type = type_int});
-            if (!answer->left->IsHandle()) return {};
-            if (instruction.family == kOpSnnul)
-                answer = Compare(Relation::Equal, type_int, answer, Number(type_int, 0));
-            return Assign(answer, destination);
-        }
-        case kOpRtchk: {
-            const Node* value = Read(destination);
-            if (!value->IsHandle() || value->kind == Node::kConstant) return {};
-            return {.effect = Group::kCheck, .checks = {{value, source.first}}};
-        }
-        case kOpTsteq:
-        case kOpTstne: return Branch(instruction);
-        default: break;
-    }
-    if (const auto* meaning = Find(kRelations, instruction.family)) {
-        const Node* right = Read(source);
-        return Assign(Compare(meaning->what, meaning->type, Read(destination), right), instruction.operands[2]);
-    }
-    return Arithmetic(instruction);
-}
-
-Group GroupFinder::Arithmetic(const Instruction& instruction) {
-    const auto* meaning = Find(kOperations, instruction.family);
-    if (!meaning && instruction.family != kOpUnot) return {};
-    const CodeOperand& destination = Destination(instruction);
-    const Node* right = &destination == &instruction.operands[0] ? nullptr : Read(instruction.operands[0]);
-    const Node* left = Read(destination);
-
-    const Node* result = nullptr;
-    if (!meaning) {
-        result = Compare(Relation::Equal, type_int, left, Number(type_int, 0));
-    } else if (!right && (meaning->what == Operation::Add || meaning->what == Operation::Subtract)) {
-        result = Count(meaning->what, Settle(meaning->type, left, nullptr), left);
-    } else {
-        const Node::Kind kind = right ? Node::kBinary : Node::kUnary;
-        result = Operate({.kind = kind, .left = left, .right = right, .operation = meaning->what}, meaning->type);
-    }
-
-    // Changing a number that only a temporary holds, or a constant, is the same as assigning the result.
-    if (!left->IsHandle() || left->kind == Node::kConstant) return Assign(result, destination);
-    if (result->kind != Node::kBinary) return {};
-    return {.effect = Group::kUpdate, .value = result};
 }
 
 // One up or down. The compiler adds a small int by doing so repeatedly.
@@ -289,12 +361,9 @@ const Node* GroupFinder::Count(Operation direction, int type, const Node* value)
     return Operate({.kind = Node::kBinary, .left = value, .right = Number(type, amount), .operation = direction}, type);
 }
 
-Group GroupFinder::Branch(const Instruction& instruction) {
-    const Node* value = Read(instruction.operands[0]);
-    Group group{.effect = Group::kBranch, .value = value, .branch_when = instruction.family == kOpTstne};
-    if (value->kind != Node::kComparison)
-        group.value = Compare(Relation::NotEqual, type_int, value, Number(type_int, 0));
-    return group;
+const Node* GroupFinder::Compare(Relation relation, int type, const Node* left, const Node* right) {
+    return Operate({.kind = Node::kComparison, .left = left, .right = right, .type = type_int, .relation = relation},
+                   type);
 }
 
 }  // namespace zarvel::vm

@@ -1,8 +1,9 @@
-// Finds the instructions that can be executed as one: what they compute in temporary registers becomes a tree, and the
-// last of them uses it.
+// Finds the instructions that can be executed as one. What they put into temporary registers and onto the stack is
+// followed as trees of nodes, for as long as all of it comes down to a single effect.
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "runtime/analysis/register_flow.h"
@@ -20,6 +21,8 @@ struct Node {
         kStack,     // index
         kMember,    // member index of the object `left`
         kElement,   // of the array `left` at the index `right`
+        kLookUp,    // what the table `left` has for the key `right`, or null
+        kEntry,     // the same as a destination, for a key that the table has
         // A number of its own.
         kCopy,  // of the handle `left`, provided that it is a number
         kUnary,
@@ -27,6 +30,7 @@ struct Node {
         kComparison,
         kIsNull,
         kLength,
+        kCharacter,  // of the string `left` at the index `right`
     };
 
     bool IsHandle() const { return kind < kCopy; }
@@ -48,7 +52,7 @@ struct Node {
 
 struct Group {
     enum Effect {
-        kNone,    // a single instruction that has no operands to compute, or is left to the interpreter
+        kNone,    // a single instruction that is no part of any tree
         kAssign,  // the destination gets the value; with no destination, the value is pushed
         kUpdate,  // the value is an operation whose left operand is changed in place
         kBranch,  // when the value, a comparison, is `branch_when`
@@ -65,7 +69,10 @@ struct Group {
     const Node* value = nullptr;
     const Node* destination = nullptr;
     bool branch_when = false;
-    std::vector<Check> checks = {};  // of the types of handles, which come first
+
+    // What must hold before the effect: the types of handles, and room for the slots that are pushed and popped again.
+    std::vector<Check> checks = {};
+    int stack_room = 0;
 };
 
 class GroupFinder {
@@ -77,21 +84,38 @@ public:
     Group At(int first);
 
 private:
-    Group Longest(int first);
-    const Node* Add(Node node);
-    const Node* Number(int type, int value);
-    const Node* Read(int register_number);
+    // A register or a stack slot that the group so far would have written.
+    struct Pending {
+        const Node* value = nullptr;
+        bool is_read = false;
+    };
+
+    std::optional<Group> Conclude(int last);
+
+    // Each of these follows one instruction, and clears is_valid_ when the group cannot take it.
+    void Follow(const Instruction& instruction);
+    bool FollowPop(const Instruction& instruction);
+    void FollowArithmetic(const Instruction& instruction);
+    void FollowQuestion(const Instruction& instruction);
+    void FollowTest(const Instruction& instruction);
+    void FollowMethodCall(int type_id, int member_index);
+
+    Pending* PendingAt(const CodeOperand& operand);
     const Node* Read(const CodeOperand& operand);
+    const Node* Read(int register_number) { return Read(CodeOperand::Register(register_number)); }
     const Node* Slot(const CodeOperand& operand);
+    void Assign(const Node* value, const CodeOperand& destination);
+    void Push(const Node* value);
+    void Discard(const Pending& pending);
+    void Require(bool condition) { is_valid_ = is_valid_ && condition; }
+
+    const Node* Add(Node node);
+    const Node* Constant(int index);
+    const Node* Number(int type, int value);
     const Node* Operate(Node node, int type);
     const Node* Count(Operation direction, int type, const Node* value);
     const Node* Compare(Relation relation, int type, const Node* left, const Node* right);
-
-    Group Describe(const Instruction& instruction);
-    Group Assign(const Node* value, const CodeOperand& destination);
-    Group Arithmetic(const Instruction& instruction);
-    Group Branch(const Instruction& instruction);
-    bool IsComplete(int last) const;
+    const Node* IsZero(const Node* value) { return Compare(Relation::Equal, type_int, value, Number(type_int, 0)); }
 
     const Program& program_;
     const InstructionList& code_;
@@ -99,10 +123,10 @@ private:
     std::vector<bool> is_target_;
     std::deque<Node> nodes_;
 
-    // What the registers would hold that the group so far has left unwritten, and which of these nothing has read.
-    std::array<const Node*, kRegisterCount> pending_ = {};
-    RegisterSet unread_;
-    int unpushed_ = 0;  // the slots that the group so far has left unpushed
+    // The group so far.
+    Group group_;
+    std::array<Pending, kRegisterCount> registers_;
+    std::vector<Pending> pushed_;  // the top last
     bool is_valid_ = true;
 };
 

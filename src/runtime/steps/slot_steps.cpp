@@ -2,12 +2,14 @@
 
 #include "builtins/array_object.h"
 #include "builtins/string_object.h"
+#include "builtins/table_object.h"
 #include "runtime/steps/cursor.h"
 
 namespace zarvel::vm {
 namespace {
 
 using AnyValue = OneOf<Via::Immediate, Via::Register, Via::Stack, Via::Member, Via::Located>;
+using AnyIndex = OneOf<Via::Accumulator, Via::Immediate, Via::Register, Via::Stack, Via::Member>;
 using AnyDestination = OneOf<Via::Register, Via::Stack, Via::Member, Via::Located, Via::Pushed>;
 
 struct LocateOnStack {
@@ -35,6 +37,35 @@ struct LocateElement {
         if (!c.Read<kIndex>(c.step->second, index) || !(*array)->array->Has(index)) return c.Leave();
         return c.NextAt((*array)->array->items + index);
     }
+};
+
+template <auto kString, auto kIndex>
+struct Character {
+    static ZILError Run(Cursor c) {
+        ZILLong index;
+        ZILHandle** string = c.Slot<kString>(c.step->first);
+        if (c.IsMissing<kString>(string) || (*string)->type != type_string) return c.Leave();
+        if (!c.Read<kIndex>(c.step->second, index) || index < 0 || index >= (*string)->string->length) return c.Leave();
+        return c.NextWith<ZILLong>(static_cast<unsigned char>((*string)->string->data[index]));
+    }
+};
+
+template <auto kTable, auto kKey, auto kMustExist>
+struct LocateEntry {
+    static ZILError Run(Cursor c) {
+        ZILHandle** table = c.Slot<kTable>(c.step->first);
+        ZILHandle** key = c.Slot<kKey>(c.step->second);
+        if (c.IsMissing<kTable>(table) || c.IsMissing<kKey>(key)) return c.Leave();
+        if ((*table)->type != type_table || (*key)->type != type_string) return c.Leave();
+        const auto* entries = static_cast<const ZILTable*>((*table)->object);
+        if (entries->mode != ZILTableMode::Handles) return c.Leave();
+        if (ZILHandle** slot = ZILTable_Slot(entries, (*key)->string)) return c.NextAt(slot);
+        return kMustExist ? c.Leave() : c.NextAt(&c.state->null_handle);
+    }
+};
+
+struct CheckRoom {
+    static ZILError Run(Cursor c) { return c.HasRoomFor(c.step->second.index) ? c.Next() : c.Leave(); }
 };
 
 struct HoldHandle {
@@ -121,8 +152,8 @@ struct Share {
 
 // The usual counts are known when compiling, and then need no loop; 0 stands for any other.
 constexpr int kAnyCount = 0;
-using UsualCount = OneOf<kAnyCount, 1, 2, 3>;
-UsualCount CountChoice(int count) { return {count <= 3 ? count : kAnyCount}; }
+using UsualCount = OneOf<kAnyCount, 2, 3>;
+UsualCount CountChoice(int count) { return {count == 2 || count == 3 ? count : kAnyCount}; }
 
 template <auto kCount>
 struct PushNulls {
@@ -179,9 +210,16 @@ StepHandler LocateOnStackStep() { return Handler<LocateOnStack>; }
 StepHandler LocateMemberStep(Via object) { return Select<LocateMember>::By(AnySlot{object}); }
 
 StepHandler LocateElementStep(Via array, Via index) {
-    using Index = OneOf<Via::Accumulator, Via::Immediate, Via::Register, Via::Stack, Via::Member>;
-    return Select<LocateElement>::By(AnySlot{array}, Index{index});
+    return Select<LocateElement>::By(AnySlot{array}, AnyIndex{index});
 }
+
+StepHandler CharacterStep(Via string, Via index) { return Select<Character>::By(AnySlot{string}, AnyIndex{index}); }
+
+StepHandler LocateEntryStep(Via table, Via key, bool must_exist) {
+    return Select<LocateEntry>::By(AnyValue{table}, AnyValue{key}, OneOf<false, true>{must_exist});
+}
+
+StepHandler CheckRoomStep() { return Handler<CheckRoom>; }
 
 StepHandler HoldHandleStep() { return Handler<HoldHandle>; }
 StepHandler IsNullStep(Via source) { return Select<IsNull>::By(AnyValue{source}); }

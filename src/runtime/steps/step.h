@@ -84,11 +84,14 @@ StepHandler BinaryStep(int type, Operation operation, Via left, Via right);
 StepHandler CompareStep(int type, Relation relation, Via right);
 StepHandler IsNullStep(Via source);
 StepHandler LengthStep(Via source);
+StepHandler CharacterStep(Via string, Via index);
 
-// Finding a slot: any on the stack, member second.member of an object, an element of an array.
+// Finding a slot: any on the stack, member second.member of an object, an element of an array, the value
+// of a key in a table.
 StepHandler LocateOnStackStep();
 StepHandler LocateMemberStep(Via object);
 StepHandler LocateElementStep(Via array, Via index);
+StepHandler LocateEntryStep(Via table, Via key, bool must_exist);
 
 // Handing the accumulator, or the located handle, to a later step of the group as its immediate.
 StepHandler HoldNumberStep(int type);
@@ -96,6 +99,8 @@ StepHandler HoldHandleStep();
 
 // Leaves unless the value is null or of the type in the immediate.
 StepHandler CheckTypeStep(Via value);
+// Leaves unless the stack has room for second.index slots.
+StepHandler CheckRoomStep();
 
 // Effects on values.
 StepHandler StoreStep(int type, Via source, Via destination);

@@ -52,6 +52,7 @@ Step& StepWriter::Write(StepHandler handler, const Argument& first, const Argume
 }
 
 Step& StepWriter::WriteEffect(const Group& group) {
+    if (group.stack_room > 0) Write(CheckRoomStep()).second.index = group.stack_room;
     for (const Group::Check& check : group.checks) {
         const Argument checked = Locate(*check.value);
         Write(CheckTypeStep(checked.via), checked).immediate.int_value = check.type;
@@ -73,8 +74,7 @@ Step& StepWriter::Assign(const Node& value, const Node* destination) {
         return Write(StoreStep(value.type, from.via, to.via), from, to);
     }
 
-    Argument from = Locate(value.Original());
-    if (from.via == Via::Located && destination && !IsDirect(*destination)) from = Hold(HoldHandleStep());
+    const Argument from = LocateBefore(destination, value.Original());
     const Argument to = locate_destination();
     return Write((value.IsHandle() ? ShareStep : CopyNumberStep)(from.via, to.via), from, to);
 }
@@ -101,15 +101,26 @@ StepWriter::Argument StepWriter::Locate(const Node& node) {
             Write(LocateMemberStep(object.via), object).second.member = node.index;
             return {Via::Located};
         }
-        default: return LocateElement(node);
+        case Node::kElement: WriteIndexed(LocateElementStep, node); return {Via::Located};
+        default: {
+            const Argument table = LocateBefore(node.right, *node.left);
+            const Argument key = Locate(*node.right);
+            Write(LocateEntryStep(table.via, key.via, node.kind == Node::kEntry), table, key);
+            return {Via::Located};
+        }
     }
 }
 
-StepWriter::Argument StepWriter::LocateElement(const Node& node) {
+// The handle, where the steps for a later node leave it alone.
+StepWriter::Argument StepWriter::LocateBefore(const Node* later, const Node& node) {
+    const Argument handle = Locate(node);
+    return handle.via == Via::Located && later && !IsDirect(*later) ? Hold(HoldHandleStep()) : handle;
+}
+
+void StepWriter::WriteIndexed(StepHandler (*select)(Via, Via), const Node& node) {
     const Argument index = IsDirect(*node.right) ? Number(*node.right) : NumberBefore(node.left, *node.right, type_int);
-    const Argument array = Locate(*node.left);
-    Write(LocateElementStep(array.via, index.via), array, index);
-    return {Via::Located};
+    const Argument sequence = Locate(*node.left);
+    Write(select(sequence.via, index.via), sequence, index);
 }
 
 // The number, by whichever way is the shortest.
@@ -164,6 +175,8 @@ void StepWriter::Compute(const Node& operation) {
     if (operation.kind == Node::kIsNull || operation.kind == Node::kLength) {
         const Argument value = Locate(*operation.left);
         Write((operation.kind == Node::kIsNull ? IsNullStep : LengthStep)(value.via), value);
+    } else if (operation.kind == Node::kCharacter) {
+        WriteIndexed(CharacterStep, operation);
     } else if (operation.kind == Node::kUnary) {
         Accumulate(*operation.left, type);
         Write(UnaryStep(type, operation.operation));

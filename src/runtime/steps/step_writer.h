@@ -38,7 +38,8 @@ private:
     Step& Update(const Node& operation);
 
     Argument Locate(const Node& node);
-    Argument LocateElement(const Node& node);
+    Argument LocateBefore(const Node* later, const Node& node);
+    void WriteIndexed(StepHandler (*select)(Via, Via), const Node& node);
     Argument Number(const Node& node);
     Argument Accumulate(const Node& node, int type);
     Argument NumberBefore(const Node* later, const Node& node, int type);

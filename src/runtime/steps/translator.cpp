@@ -117,7 +117,6 @@ private:
     Step& WriteSingle(const Instruction& instruction, int next_address) {
         const CodeOperand& operand = instruction.operands[0];
         switch (instruction.family) {
-            case kOpPushNull: return WriteWith(PushNullsStep(1), 0, 1);
             case kOpPushm:
                 return WriteWith(operand.first > 0 ? PushNullsStep(operand.first) : LeaveStep(), 0, operand.first);
             case kOpPushr: return WriteWith(PushRegistersStep(operand.second), operand.first, operand.second);

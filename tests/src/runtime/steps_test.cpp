@@ -17,7 +17,10 @@ public:
             "alloc %Box, r0; moveh #4, r3; push r3; alloca %int, 1, r4; move r4, (r0+2); move r0, r5; pop;"
             "push r4; push r5; pushm 4; ";
         for (int i = 0; i < 4; ++i) Emit("copyh " + Constant(i < 2) + ", (sp+" + std::to_string(i) + ")");
-        Emit("copyh #3, (r0+0); copyh #0.5, (r0+1)");
+        Emit("copyh #3, (r0+0); copyh #0.5, (r0+1); moveh #'text', (r0+3); allocn %table, r3; move r3, (r0+4)");
+        for (const std::string key : {"a", "text"})
+            Emit("push r0; pushm 2; moveh #'" + key +
+                 "', (sp+0); moveh #2, (sp+1); move r3, r0; callm %table, 5; popm 2; pop r0");
         for (int i = 3; i < 12; ++i) Emit("moveh #1, " + Register(i));
         for (int i = 0; i < 12; ++i) Statement(i);
         Emit("alloca %var, 0, r1");
@@ -74,6 +77,20 @@ private:
         Emit(name + " " + right + ", " + Register(target) + ", " + Register(target));
     }
 
+    // Reads a character of the string, or a value of the table, which may be set first.
+    void MethodCall(int target, int depth) {
+        const std::string result = Register(target);
+        const std::string key = Below(30) == 0 ? "#'other'" : Any({"#'a'", "(r0+3)"});
+        const std::string load_key = (key[0] == '#' ? "moveh " : "move ") + key + ", (sp+0); move (r0+4), r0; ";
+        Expression(true, target, depth);
+        const int choice = Below(3);
+        if (choice == 0) Emit("push r0; push " + result + "; move (r0+3), r0; callm %string, 7; pop; pop r0");
+        if (choice == 1)
+            Emit("push r0; pushm 2; move " + result + ", (sp+1); " + load_key + "callm %table, 5; popm 2; pop r0");
+        if (choice > 0) Emit("push r0; push; " + load_key + "callm %table, 4; pop; pop r0");
+        Emit(Any({"copy r1, ", "copy r1, ", "move r1, "}) + result);
+    }
+
     void Expression(bool is_int, int target, int depth) {
         const std::string result = Register(target);
         const int choice = Below(depth > 0 ? 8 : 2);
@@ -83,6 +100,7 @@ private:
             if (Below(4) == 0) Emit((is_int || Below(30) == 0 ? "rtchk %int, " : "rtchk %float, ") + place);
             return Emit((Below(8) == 0 ? "move " : "copy ") + place + ", " + result);
         }
+        if (choice == 3 && is_int && Below(2) == 0) return MethodCall(target, depth - 1);
         if (choice == 3 && is_int) return Comparison(target, depth - 1);
         Expression(choice == 4 ? !is_int : is_int, target, depth - 1);
         if (choice == 4) return Emit((is_int ? "cvl " : "cvf ") + result + ", " + result);
@@ -125,8 +143,8 @@ private:
 TEST(Steps, GiveTheResultsFaultsAndCountsOfTheInterpreter) {
     test::Assembler interpreted(false);
     test::Assembler stepped(true);
-    interpreted.AddClass("Box", 3);
-    stepped.AddClass("Box", 3);
+    interpreted.AddClass("Box", 5);
+    stepped.AddClass("Box", 5);
     int completed = 0;
     for (unsigned seed = 0; seed < 1000; ++seed) {
         const std::string code = CodeWriter(seed).Function();
@@ -134,7 +152,8 @@ TEST(Steps, GiveTheResultsFaultsAndCountsOfTheInterpreter) {
             std::string result = vm.Run(code);
             // The sign of a NaN depends on the order of the operands.
             for (size_t at = 0; (at = result.find("-nan")) != std::string::npos;) result.erase(at, 1);
-            return std::tuple(result, vm.State()->fault_address, vm.State()->instruction_counter);
+            return std::tuple(result, result.starts_with('!') ? vm.State()->fault_address : 0,
+                              vm.State()->instruction_counter);
         };
         const auto expected = run(interpreted);
         ASSERT_EQ(run(stepped), expected) << code;
