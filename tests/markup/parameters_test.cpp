@@ -161,15 +161,17 @@ TEST_F(Parameters, AStringListSelectsByNumberAndRenamesByText) {
 TEST_F(Parameters, AVstParameterHasItsExtras) {
     host_.RegisterExternalObject(kListenerInterface, "defaultvstparameterlistener", &listener_);
     ASSERT_EQ(Build("<vstparameters><vstparam chunkid='abcdefgh' range='0,8' value='2' midicontrol='127' "
-                    "flags='default,global'/><vstparam name='plain' chunkid='p'/></vstparameters>"),
+                    "flags='default,global'/><vstparam name='plain' chunkid='p'/>"
+                    "<vstparam name='off' chunkid='o' flags=' default,automatable=false '/></vstparameters>"),
               0);
-    EXPECT_EQ(FindList("vstparameters").GetParameterCount(), 2);
+    EXPECT_EQ(FindList("vstparameters").GetParameterCount(), 3);
     const auto& parameter = Find<ZVstParameter>("vstparameters.vstparam");
     EXPECT_STREQ(parameter.GetChunkId(), "abcdefgh");
     EXPECT_EQ(parameter.GetDefaultValue(), 2);
     EXPECT_EQ(parameter.GetMidiControl(), 127);
     EXPECT_EQ(parameter.GetFlags(), 5);
     EXPECT_EQ(Find<ZVstParameter>("vstparameters.plain").GetFlags(), 4);
+    EXPECT_EQ(Find<ZVstParameter>("vstparameters.off").GetFlags(), 0);
 }
 
 TEST_F(Parameters, AGhostMirrorsAsMuchAsItsModeSays) {
@@ -191,6 +193,29 @@ TEST_F(Parameters, AGhostMirrorsAsMuchAsItsModeSays) {
     ASSERT_EQ(ghost.AddListener(&control), 0);
     ghost.NotifyListeners();
     EXPECT_THAT(control.heard, testing::ElementsAre("float"));
+}
+
+TEST_F(Parameters, AGhostWithoutALinkHasNoListenersAndNoPosition) {
+    ASSERT_EQ(Build("<float/><string/>"), 0);
+    ZGhostParameter ghost;
+    Listener control;
+    EXPECT_EQ(ghost.AddListener(&control), -1033);
+    EXPECT_EQ(ghost.RemoveListener(&control), -1053);
+    ghost.SetDirty(nullptr);
+    EXPECT_FALSE(ghost.IsDirty());
+    ghost.SetFloatValue(1);
+    EXPECT_EQ(ghost.GetNormalizedRaw(), 0);
+    EXPECT_EQ(ghost.GetStorageCaps(true), 0);
+
+    ZParameter& linked = Find("float");
+    EXPECT_EQ(ghost.LinkTo(nullptr), -1033);
+    EXPECT_EQ(ghost.LinkTo(&linked), 0);
+    EXPECT_EQ(ghost.LinkTo(&Find("string")), -1033);
+    EXPECT_EQ(ghost.Unlink(&Find("string")), -1053);
+    ghost.SetDirty(nullptr);
+    EXPECT_TRUE(linked.IsDirty());
+    EXPECT_EQ(ghost.Unlink(&linked), 0);
+    EXPECT_EQ(ghost.Unlink(&linked), -1053);
 }
 
 TEST_F(Parameters, NotifyEveryListenerButTheSourceWhenDirty) {
@@ -313,12 +338,13 @@ TEST_F(Scalers, BendTheStoredPositionButNotTheLinearOne) {
 }
 
 TEST_F(Scalers, AStringMapTurnsValuesIntoWordsAndBack) {
-    ZParameter& parameter = Scaled("stringmap strings='below&lt;-2,off=0,offbeat,info=10,nano,%x dB>= 20,odd!=3'",
+    ZParameter& parameter = Scaled("stringmap strings='below&lt;-2,off=0,offbeat,info=10,nano,%x dB>= 20,a~5,odd!=3'",
                                    "range='-32,32' format='%.0f'");
     const std::tuple<const char*, float, const char*> cases[] = {
         // What is typed, the value it gives and the text shown then.
-        {"OFF", 0, "off"},   {"beat", 1, "offbeat"}, {"info", 10, "info"}, {"nano", 11, "nano"}, {"maybe", 11, "nano"},
-        {"odd", 11, "nano"}, {"below", -3, "below"}, {"db", 20, "20 dB"},  {"3", 3, "3"},        {"+4", 4, "odd"},
+        {"OFF", 0, "off"},     {"beat", 1, "offbeat"}, {"info", 10, "info"},   {"nano", 11, "nano"},
+        {"maybe", 11, "nano"}, {"odd", 11, "nano"},    {"below", -3, "below"}, {"db", 20, "20 dB"},
+        {"3", 3, "3"},         {"+4", 4, "odd"},       {"A~5", 13, "a~5"},
     };
     for (const auto& [typed, value, shown] : cases) {
         parameter.SetStringValue(typed);

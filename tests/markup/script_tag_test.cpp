@@ -127,13 +127,16 @@ TEST_F(ScriptTags, AppendASessionToTheLogInTheScriptDirectory) {
     const std::string start = "before\n------------------ Logging session started ------------------\n";
     folder_.Write("work/scriptdebug.log", "before\n");
     host_.SetScriptDirectory("work");
-    ASSERT_EQ(Start("log=' Yes '", "option \"verbose=yes\";"), 0);
+    ASSERT_EQ(Start("log=' Yes '", "option \"verbose=yes\"; string kept = \"handle\";"), 0);
     ZILMessageLog(Get<ScriptTag>("script", "s0")->GetRuntime(), "at once");
     EXPECT_THAT(folder_.Read("work/scriptdebug.log"), AllOf(StartsWith(start), EndsWith("at once")));
 
     ASSERT_EQ(host_.DestroyBranch("s0"), 0);
+    // The runtime's last words come before the end of the session.
     EXPECT_THAT(folder_.Read("work/scriptdebug.log"),
-                EndsWith("-------------------- End logging session --------------------\n\n\n"));
+                AllOf(HasSubstr("at onceCompiler terminated.\n"),
+                      EndsWith("--- GC collected 1 handles, 0 left ---\n"
+                               "-------------------- End logging session --------------------\n\n\n")));
 }
 
 constexpr char kDivide[] = "function int Divide(int n) { Probe::Mark(\"called \"); return 1 / n; }";
