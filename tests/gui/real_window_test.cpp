@@ -1,6 +1,10 @@
 // A document of views in a window of a real X server, worked with real keys and a real pointer.
+#include <cstdlib>
+#include <optional>
+
 #include "document_fixture.h"
 #include "platform/clipboard.h"
+#include "platform/screen.h"
 #include "tests/support/virtual_desktop.h"
 
 namespace ZTools::test {
@@ -18,6 +22,14 @@ constexpr char kDocument[] =
 
 bool DispatchUntil(const std::function<bool()>& condition) {
     return ::test::Eventually([&] { return platform::queue::DispatchPending() && condition(); });
+}
+
+// What the X server shows at a point of the window.
+std::optional<platform::Pixel> ScreenPixel(const ZPaneWindow& window, platform::Point client) {
+    const std::optional<platform::Canvas> grab =
+        platform::GrabScreen(platform::Rect::At(window.GetWindow().ClientToScreen(client), {1, 1}));
+    if (!grab) return std::nullopt;
+    return grab->At(0, 0) & 0xFFFFFF;
 }
 
 TEST(RealWindowTest, ADocumentTakesKeysAndMouse) {
@@ -53,6 +65,13 @@ TEST(RealWindowTest, ADocumentTakesKeysAndMouse) {
     desktop.Press("Return");
     desktop.Press("ctrl+c");
     EXPECT_TRUE(DispatchUntil([&] { return entered == "Hello, World\n" && platform::ClipboardText() == "Hell"; }));
+
+    // The pixels reach the screen: the frame's colour, and the terminal's white page inside the scroll view.
+    EXPECT_TRUE(DispatchUntil([&] {
+        return ScreenPixel(window, {380, 180}) == platform::Rgb(0x40, 0x70, 0xa0) &&
+               ScreenPixel(window, {200, 100}) == platform::Rgb(255, 255, 255);
+    }));
+    if (const char* shot = std::getenv("TOVIX_SCREENSHOT")) ::test::RunProgram({"import", "-window", "root", shot});
 
     window.Destroy();
     ZWindowObject::UnregisterWindowClass();

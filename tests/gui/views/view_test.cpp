@@ -158,6 +158,21 @@ TEST_F(ColorBoxTest, ATranslucentOutlineLeavesItsInsideAlone) {
     EXPECT_EQ(GreyAt(30, 30), 200);
 }
 
+// Percent to a weight of 255, rounded: 50 is 128 and so exactly half, 99.9 is opaque and 99.7 is not.
+TEST_F(ColorBoxTest, OpacityIsAPercentage) {
+    const struct {
+        const char* opacity;
+        int grey;
+    } cases[] = {{"50", 100}, {"99.9", 200}, {"99.7", 198}, {"0.1", 0}, {"-20", 0}, {"400", 200}};
+    std::string boxes;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        boxes +=
+            "<colorbox pos='" + std::to_string(25 * i) + ",10' color='#c8c8c8' opacity='" + cases[i].opacity + "'/>";
+    }
+    OpenViews("<colorbox color='#000000'>" + boxes + "</colorbox>");
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(GreyAt(25 * i + 10, 20), cases[i].grey) << cases[i].opacity;
+}
+
 TEST_F(ColorBoxTest, IsDraggedWithoutLeavingATrace) {
     OpenBox("opacity='60' shadowsize='5' style='sunken,largeedge' flags='wantdrag,canmove'");
     Drag({20, 20}, {45, 30});
