@@ -321,6 +321,7 @@ TEST_F(Scalers, BendTheStoredPositionButNotTheLinearOne) {
         {"expscaler curve='-2'", "0,100", 0.5f, 29.2893f, 0.292893f},
         {"logscaler", "-96,0", 0.5f, -6.0206f, 0.937285f},
         {"logscaler", "-96,0", 0, -96, 0},
+        {"logscaler", "-96,0", 1, 0, 1},
     };
     for (const auto& [scaler, range, stored, value, linear] : cases) {
         SCOPED_TRACE(scaler);

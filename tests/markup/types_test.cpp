@@ -47,6 +47,10 @@ TEST_F(MarkupTypes, RequiredPropertiesAreGivenExactlyOnce) {
     EXPECT_EQ(Parse("<strict id='1' id='2'/>"), -1049);
     EXPECT_EQ(Parse("<strict id='1' fixed='2'/>"), -1049);
     EXPECT_EQ(Parse("<strict id='1'/>"), 0);
+
+    // An optional property takes the last of its values.
+    EXPECT_EQ(Parse("<box size='1' size='2'/>"), 0);
+    EXPECT_EQ(Property("box", "size"), "2");
 }
 
 TEST_F(MarkupTypes, ChildrenAreCheckedAgainstTheList) {
