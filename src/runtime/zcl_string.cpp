@@ -21,7 +21,14 @@ const char* OrEmpty(const char* text) { return text ? text : ""; }
 int SetText(ZCLString* string, std::string text) {
     string->text = std::move(text);
     string->locator = std::min(string->locator, string->Length());
+    string->has_buffer = true;
     return string->Length();
+}
+
+// An empty result of cutting has no buffer.
+void SetCut(ZCLString* string, std::string text) {
+    SetText(string, std::move(text));
+    string->has_buffer = !string->text.empty();
 }
 
 std::string_view Unread(const ZCLString* string) {
@@ -74,14 +81,27 @@ bool ZCLString_Equal(const ZCLString* a, const ZCLString* b) { return a->text ==
 
 void ZCLString_SetString(ZCLString* string, const char* text) { SetText(string, OrEmpty(text)); }
 
-void ZCLString_Clear(ZCLString* string) { SetText(string, {}); }
+void ZCLString_Clear(ZCLString* string) {
+    string->text.clear();
+    string->locator = 0;
+    string->has_buffer = false;
+}
 
-void ZCLString_Append(ZCLString* string, const char* text) { string->text += OrEmpty(text); }
+void ZCLString_Append(ZCLString* string, const char* text) {
+    if (!text) return;
+    string->text += text;
+    string->has_buffer = true;
+}
 
-void ZCLString_AppendChar(ZCLString* string, int character) { string->text += static_cast<char>(character); }
+void ZCLString_AppendChar(ZCLString* string, int character) {
+    string->text += static_cast<char>(character);
+    string->has_buffer = true;
+}
 
 void ZCLString_Insert(ZCLString* string, const ZCLString* other, int position) {
+    if (other->text.empty()) return;
     string->text.insert(std::clamp(position, 0, string->Length()), other->text);
+    string->has_buffer = true;
 }
 
 int ZCLString_ReplaceAll(ZCLString* string, const char* pattern, const char* replacement) {
@@ -94,12 +114,12 @@ int ZCLString_ReplaceAll(ZCLString* string, const char* pattern, const char* rep
         result.append(rest.substr(0, found)).append(OrEmpty(replacement));
         rest.remove_prefix(found + sought.size());
     }
-    SetText(string, result.append(rest));
+    if (count > 0) SetText(string, result.append(rest));
     return count;
 }
 
 void ZCLString_SubString(const ZCLString* source, ZCLString* target, int start, int count) {
-    SetText(target, source->text.substr(std::clamp(start, 0, source->Length()), std::max(count, 0)));
+    SetCut(target, source->text.substr(std::clamp(start, 0, source->Length()), std::max(count, 0)));
 }
 
 void ZCLString_Fill(ZCLString* string, int character, int count) {
@@ -111,7 +131,7 @@ void ZCLString_Trim(ZCLString* string) {
     std::string_view text = string->text;
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    SetText(string, std::string(text));
+    SetCut(string, std::string(text));
 }
 
 void ZCLString_Resize(ZCLString* string, int length, bool keep) {

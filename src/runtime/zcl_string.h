@@ -12,8 +12,16 @@
 struct ZCLString {
     std::string text;
     int locator = 0;
+    // Whether an empty text has storage all the same. Clearing a text, or cutting it down to nothing, gives that up.
+    bool has_buffer = false;
 
     int Length() const { return static_cast<int>(text.size()); }
+    // What callers are told the buffer holds: a multiple of 32 bytes with room for the terminator, or 0 for none.
+    // The storage behind it may be larger.
+    int Capacity() const {
+        constexpr int kStep = 32;
+        return has_buffer || !text.empty() ? ((Length() + 1) / kStep + 1) * kStep : 0;
+    }
 };
 
 inline const char* ZCLString_CStr(const ZCLString* string) { return string->text.c_str(); }

@@ -100,14 +100,15 @@ TEST_P(Instructions, ComputeAlikeInEveryPlace) {
 
 TEST_P(Instructions, ChangeOneValue) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"inc", "5", "6"},        {"incl", "2147483647", "-2147483648"},
-        {"incf", "0.5", "1.5f"},  {"dec", "0.5", "-0.5f"},
-        {"decl", "5", "4"},       {"decf", "0.5", "-0.5f"},
-        {"neg", "5", "-5"},       {"negl", "-2147483648", "-2147483648"},
-        {"negf", "0.5", "-0.5f"}, {"not", "0", "-1"},
-        {"unot", "5", "0"},       {"unot", "0", "1"},
-        {"inc", "'a'", "!1003"},  {"incl", "null", "!1002"},
-        {"negf", "1", "!1004"},
+        {"inc", "5", "6"},         {"incl", "2147483647", "-2147483648"},
+        {"incf", "0.5", "1.5f"},   {"dec", "0.5", "-0.5f"},
+        {"decl", "5", "4"},        {"decf", "0.5", "-0.5f"},
+        {"neg", "5", "-5"},        {"negl", "-2147483648", "-2147483648"},
+        {"negf", "0.5", "-0.5f"},  {"not", "0", "-1"},
+        {"unot", "5", "0"},        {"unot", "0", "1"},
+        {"inc", "'a'", "!1003"},   {"incl", "null", "!1002"},
+        {"negf", "1", "!1004"},    {"not", "null", "!1002"},
+        {"unot", "null", "!1002"},
     };
     vm.AddClass("Box", 1);
     for (const auto& [mnemonic, value, result] : cases) {
@@ -142,10 +143,13 @@ TEST_P(Instructions, ConvertAndAsk) {
                   {"moveh #nan, r3; cvl r3, r1", "-2147483648"},
                   {"moveh #1.0e19, r3; cvl r3, r1", "-2147483648"},
                   {"moveh #3, r3; cvl r3, r1", "!1004"},
+                  {"moveh #null, r3; cvl r3, r1", "!1002"},
+                  {"moveh #null, r3; moveh #'a', r4; streq r3, r4, r1", "!1002"},
                   {"moveh #null, r3; snul r3, r1", "1"},
                   {"moveh #null, r3; snnul r3, r1", "0"},
                   {"moveh #'abc', r3; size r3, r1", "3"},
                   {"moveh #1, r3; size r3, r1", "!1003"},
+                  {"moveh #null, r3; size r3, r1", "!1002"},
                   {"moveh #'abc', r3; type r3, r1", "6"},
                   {"moveh #3.5, r3; dcvt %string, r3, r1", "'3.5'"},
                   {"moveh #10, r3; dcvt %string, r3, r1", "'10'"},

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 
 #include "assembler.h"
 #include "probe_class.h"
@@ -43,6 +44,7 @@ TEST(HostServices, BoundWhatTheyWrite) {
     ZILStrncpy(text, 3, "abcd", 4);
     EXPECT_STREQ(text, "ab");
     EXPECT_STREQ(ZILGetExceptionString(999), "ZIL UNKNOWN EXCEPTION");
+    EXPECT_EQ(ZILDefaultFileInputProc(vm.State(), 6, nullptr, 0, nullptr), ZIL_ERR_Unspecified);
 }
 
 TEST(ProgramTables, ShareEqualEntriesAndRefuseWhatDoesNotFit) {
@@ -121,6 +123,31 @@ TEST(EngineText, Edits) {
     EXPECT_EQ(ZCLString_Format(&string, "%20000s", ""), kMaxFormattedLength);
     ZCLString_FormatTime(&string, 0);
     EXPECT_EQ(string.text, "Thu Jan  1 00:00:00 1970");
+}
+
+TEST(EngineText, ReportsTheBufferThatItsLengthNeeds) {
+    ZCLString string;
+    const std::pair<std::function<void()>, int> steps[] = {
+        {[] {}, 0},
+        {[&] { ZCLString_SetString(&string, nullptr); }, 32},
+        {[&] { ZCLString_Fill(&string, 'x', 30); }, 32},
+        {[&] { ZCLString_AppendChar(&string, 'x'); }, 64},
+        {[&] { ZCLString_Resize(&string, 30, true); }, 32},
+        {[&] { ZCLString_SubString(&string, &string, 30, 1); }, 0},
+        {[&] { ZCLString_ReplaceAll(&string, "x", "y"); }, 0},
+        {[&] { ZCLString_Append(&string, ""); }, 32},
+        {[&] {
+             ZCLString_SetString(&string, " \t\n");
+             ZCLString_Trim(&string);
+         },
+         0},
+        {[&] { ZCLString_Format(&string, "%63d", 1); }, 96},
+        {[&] { ZCLString_Clear(&string); }, 0},
+    };
+    for (int i = 0; const auto& [step, capacity] : steps) {
+        step();
+        EXPECT_EQ(string.Capacity(), capacity) << "step " << i++;
+    }
 }
 
 TEST(EngineText, Scans) {
