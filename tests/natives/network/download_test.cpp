@@ -116,15 +116,48 @@ TEST(Download, FollowsUpToFourRedirectsThatLeadSomewhereElse) {
 class DownloadScript : public testing::Test {
 protected:
     test::ScriptResult Run(const std::string& script) {
-        return test::RunScript("import DownloadManager; string site = \"" + server_.Url() + "\";" + script, {},
-                               test::RegisterNativeLibrary);
+        return test::RunScript(
+            "import DownloadManager; import Timer; string site = \"" + server_.Url() + "\";" + script, {},
+            test::RegisterNativeLibrary);
     }
 
     HttpServer server_{{"/a", kOk + "Content-Type: text/plain\r\nContent-Length: 5\r\n\r\nfirst"},
                        {"/b", Page("second")},
                        {"/moved", Redirect("/a")},
-                       {"/stall", kOk + "\r\n"}};
+                       {"/stall", kOk + "\r\n"},
+                       {"/chunked", kChunked + "3\r\nchu\r\n4\r\nnked\r\n0\r\n\r\n"},
+                       {"/closed", kOk + "\r\nuntil closed"},
+                       {"/cut", kOk + "Content-Length: 10\r\n\r\nshort"},
+                       {"/cut-chunk", kChunked + "9\r\nshort"},
+                       {"/no-answer", ""}};
 };
+
+TEST_F(DownloadScript, ReadsEveryFramingAndFailsAtOnceWhenTheServerHangsUp) {
+    const test::ScriptResult result = Run(R"(
+        function Fetch(const string path) {
+            Download d = new Download(site + path);
+            int status = 0;
+            while ((status = d.Receive()) == Download::Continue) {}
+            Print(path + " " + status + " [" + d.GetContent() + "] " + d.DownloadedLength);
+        }
+        function main() {
+            float started = Timer::GetTickCount();
+            Fetch("/a");
+            Fetch("/chunked");
+            Fetch("/closed");
+            Fetch("/cut");
+            Fetch("/cut-chunk");
+            Fetch("/no-answer");
+            DownloadManager manager = new DownloadManager(2, function { Print("event " + event); }, null);
+            manager.AddDownload(site + "/cut");
+            manager.WaitComplete();
+            Print(Timer::GetTickCount() - started < 10000.0);
+        })");
+    EXPECT_EQ(result.output,
+              "/a 2 [first] 5\n/chunked 2 [chunked] 7\n/closed 2 [until closed] 12\n/cut -2 [] 0\n"
+              "/cut-chunk -2 [] 0\n/no-answer -2 [] 0\nevent 1\nevent 3\n1\n")
+        << result.log;
+}
 
 TEST_F(DownloadScript, ReceivesSavesAndAborts) {
     const test::TempFolder folder;
