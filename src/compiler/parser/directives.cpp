@@ -30,9 +30,15 @@ ZILError p_aliased_type(ZCLState& state, TypeName& meaning) {
 
 ZILError ApplyOption(ZCLState& state, std::string_view item) {
     const ZILError result = state.CurrentOptions().Parse(item, RuntimeOptions(state.runtime));
+    // Both passes apply the options; the first alone warns of the items they ignore.
+    const bool warns = state.miPass == kPassPrecompile;
     switch (result) {
-        case ZCL_WARN_Unknown_Option: EmitWarning(state, TrimBlanks(item.substr(0, item.find('='))), result); return 0;
-        case ZCL_WARN_Invalid_Option_Value: EmitWarning(state, item, result); return 0;
+        case ZCL_WARN_Unknown_Option:
+            if (warns) EmitWarning(state, TrimBlanks(item.substr(0, item.find('='))), result);
+            return 0;
+        case ZCL_WARN_Invalid_Option_Value:
+            if (warns) EmitWarning(state, item, result);
+            return 0;
         default: return Report(state, item, result);
     }
 }

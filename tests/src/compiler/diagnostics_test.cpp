@@ -26,9 +26,10 @@ TEST(Diagnostics, MessagesHaveTheChosenFormatAndLevel) {
         {"", R"(string s = "a\x100";)",
          R"(Error 1286: '\x100' - Character value too large in string literal in script (1,19))"
          "\n"},
-        {"", "option \"x=1\";",
-         "Warning 1503(3): 'x' - Ignoring unknown compiler option in script (1,13)\n"
-         "Warning 1503(3): 'x' - Ignoring unknown compiler option in script (1,13)\n"},
+        // Each pass applies the options, and one warns.
+        {"", "option \"x=1; optimize=9\";",
+         "Warning 1503(3): 'x' - Ignoring unknown compiler option in script (1,25)\n"
+         "Warning 1504(3): 'optimize=9' - Ignoring invalid option value in script (1,25)\n"},
         {"", kTruncates, ""},
         {"warning-level=4,error-format=ms", kTruncates,
          "script(2): Warning 1511(4): Conversion from 'float' to 'int', value might get truncated\n"},
