@@ -137,5 +137,34 @@ TEST(Console, TakesKeysAndMouseInARealWindowUntilThatIsClosed) {
     EXPECT_EQ(result.output, "1\n123\n9\n81 17 8\n2 2 1\n0\n") << result.log;
 }
 
+// The colour of one pixel of a window, as ImageMagick names it: "#RRGGBB".
+std::string PixelOf(const std::string& window, int x, int y) {
+    const test::Outcome grab = test::RunProgram({"import", "-window", window, "-depth", "8", "-crop",
+                                                 "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"});
+    const size_t hash = grab.output.find('#', grab.output.find('\n'));
+    return hash == std::string::npos ? grab.output : grab.output.substr(hash, 7);
+}
+
+TEST(Console, PaintsItsCellsWhileAScriptWaits) {
+    test::VirtualDesktop desktop;
+    std::vector<std::string> pixels;
+    std::jthread user([&] {
+        const std::string window = desktop.Activate("^Painted$");
+        test::Eventually([&] { return PixelOf(window, 3, 3) != "#000000"; });
+        for (const auto& [x, y] : {std::pair{3, 3}, {40, 3}, {3, 50}, {200, 100}})
+            pixels.push_back(PixelOf(window, x, y));
+        desktop.Press("alt+F4");
+    });
+    const test::ScriptResult result = RunWithConsole(R"(
+        Console::SetTitle("Painted");
+        console.FillArea(new SmallRect(0, 0, 4, 2), new CharColor(CharColor::White, CharColor::Blue), 32);
+        console.CurrentColor = new CharColor(CharColor::Black, CharColor::LightRed);
+        console.FillArea(new SmallRect(0, 3, 4, 1), 32);
+        Print(console.ReadString(80).length);)");
+    platform::CloseDesktop();
+    EXPECT_EQ(result.output, "0\n") << result.log;
+    EXPECT_EQ(pixels, (std::vector<std::string>{"#000080", "#000000", "#FF0000", "#000000"}));
+}
+
 }  // namespace
 }  // namespace natives
