@@ -8,7 +8,7 @@ build_packages=(
 test_packages=(libgtest-dev libgmock-dev p7zip-full tzdata xvfb openbox xdotool xclip x11-utils)
 format_packages=(clang-format)
 bench_packages=(lua5.4 python3)
-fuzz_packages=(clang libclang-rt-dev)
+fuzz_packages=(clang libclang-rt-dev p7zip-full)  # 7z makes the seeds of module packages
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

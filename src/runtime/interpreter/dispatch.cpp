@@ -5,6 +5,7 @@
 
 #include "runtime/interpreter/object_instructions.h"
 #include "runtime/interpreter/value_instructions.h"
+#include "runtime/limits.h"
 #include "runtime/steps/step_cache.h"
 
 namespace zarvel::vm {
@@ -63,6 +64,12 @@ void ExecuteInstruction(Machine& machine) {
 void Interpret(Machine& machine) {
     StepCache& steps = *machine.state->steps;
     while (!machine.finished) {
+#ifdef TOVIX_FUZZING
+        if (machine.state->instruction_counter > kFuzzingInstructionLimit) [[unlikely]] {
+            machine.state->blocked = true;
+            Raise(ZIL_VM_Abort);
+        }
+#endif
         if (const ZILError fault = steps.Run(machine.state)) {
             static_assert(kInstructionTable[kOpCallm].size == kInstructionTable[kOpCalln].size);
             machine.instruction_size = kInstructionTable[kOpCalln].size;
