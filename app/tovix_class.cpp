@@ -1,5 +1,7 @@
 #include "app/tovix_class.h"
 
+#include <optional>
+
 #include "app/my_pane_manager.h"
 #include "foundation/color.h"
 #include "gui/windows/app_object.h"
@@ -12,7 +14,11 @@ using namespace natives;
 using ZTools::ZColor;
 using ZTools::ZPoint;
 
-platform::Window MainWindow() { return ZTools::ZAppObject::GetMainWindow(); }
+// The main window, while the pane manager has the runtime; before, a script's call does nothing.
+std::optional<platform::Window> MainWindow(ZILState* runtime) {
+    if (!MyPaneManager::Of(runtime)) return std::nullopt;
+    return ZTools::ZAppObject::GetMainWindow();
+}
 
 // Empty for null.
 std::string ScriptValueToString(ZILState* runtime, ZILHandle* value) {
@@ -35,21 +41,29 @@ void SetColor(ZILState* runtime, ZILHandle* value) {
 }
 
 void SetWindowPos(ZILState* runtime, ZILHandle* value) {
-    if (const ZPoint* position = ObjectOf<ZPoint>(runtime, value)) MainWindow().MoveTo({position->x, position->y});
+    const std::optional<platform::Window> window = MainWindow(runtime);
+    if (const ZPoint* position = ObjectOf<ZPoint>(runtime, value); window && position) {
+        window->MoveTo({position->x, position->y});
+    }
 }
 
-ZPoint GetWindowPos() {
-    const platform::Rect outer = MainWindow().OuterRect();
-    return {outer.left, outer.top};
+std::optional<ZPoint> GetWindowPos(ZILState* runtime) {
+    const std::optional<platform::Window> window = MainWindow(runtime);
+    if (!window) return std::nullopt;
+    const platform::Rect outer = window->OuterRect();
+    return ZPoint{outer.left, outer.top};
 }
 
 void SetWindowSize(ZILState* runtime, ZILHandle* value) {
-    if (const ZPoint* size = ObjectOf<ZPoint>(runtime, value)) MainWindow().SetOuterSize({size->x, size->y});
+    const std::optional<platform::Window> window = MainWindow(runtime);
+    if (const ZPoint* size = ObjectOf<ZPoint>(runtime, value); window && size) window->SetOuterSize({size->x, size->y});
 }
 
-ZPoint GetWindowSize() {
-    const platform::Rect outer = MainWindow().OuterRect();
-    return {outer.Width(), outer.Height()};
+std::optional<ZPoint> GetWindowSize(ZILState* runtime) {
+    const std::optional<platform::Window> window = MainWindow(runtime);
+    if (!window) return std::nullopt;
+    const platform::Rect outer = window->OuterRect();
+    return ZPoint{outer.Width(), outer.Height()};
 }
 
 void Sleep(ZILState* runtime, int milliseconds) {

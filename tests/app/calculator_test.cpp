@@ -74,5 +74,18 @@ TEST_F(Modules, OneThatCannotBeReadIsNamedAndEndsTheScan) {
     EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("modules/b.tovix"));
 }
 
+// Global initialisers run before the pane manager has the runtime.
+TEST_F(Modules, CallTheCalculatorOnlyOnceItIsThere) {
+    home_.Write("modules/early.tovix", R"(
+        function int Early() { ResultOut("early"); SetWindowSize(new Point(10, 10)); return 0; }
+        int unused = Early();
+        Point position = GetWindowPos();
+        Point size = GetWindowSize();)");
+    EXPECT_EQ(Calculator().Text(),
+              "Found and successfully loaded 1 modules\nPress TAB to toggle input scope\n"
+              "Enter expression to evaluate here");
+    EXPECT_EQ(Answer("(position == null) + (size == null) + (GetWindowPos() != null)"), "3");
+}
+
 }  // namespace
 }  // namespace test

@@ -77,6 +77,11 @@ protected:
 TEST_F(Calculator, OpensWithItsBannerAndAnswersItsKeys) {
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_THAT(desktop_.Xdotool({"getwindowgeometry", window_}), HasSubstr("574x354"));
+    // Only the height gives, and only down to one row.
+    desktop_.Xdotool({"windowsize", window_, "800", "5"});
+    EXPECT_TRUE(Eventually([&] { return desktop_.Xdotool({"getwindowgeometry", window_}).ends_with("574x18"); }));
+    desktop_.Xdotool({"windowsize", window_, "574", "900"});
+    EXPECT_TRUE(Eventually([&] { return desktop_.Xdotool({"getwindowgeometry", window_}).ends_with("574x354"); }));
     EXPECT_TRUE(
         ScreenEndsWith("Found and successfully loaded 0 modules\nPress TAB to toggle input scope\n"
                        "Enter expression to evaluate here"));
@@ -84,7 +89,10 @@ TEST_F(Calculator, OpensWithItsBannerAndAnswersItsKeys) {
     EXPECT_TRUE(ScreenEndsWith("Enter functions or variables here"));
     SwitchTo(kExpressionTitle);
 
-    EXPECT_TRUE(Answers("1+2", "3"));
+    desktop_.Type("1*3");
+    for (const char* key : {"BackSpace", "Left", "Delete"}) desktop_.Press(key);
+    Enter("+2");
+    EXPECT_TRUE(ScreenEndsWith("1+2\n3"));
     desktop_.Press("Up");
     Enter("0");
     EXPECT_TRUE(ScreenEndsWith("3\n1+20\n21"));
