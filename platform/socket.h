@@ -29,7 +29,7 @@ public:
     virtual bool WaitForData(int milliseconds) = 0;
 };
 
-// Tries each IPv4 address of the host in turn, waiting for each. Null when none answers.
-std::unique_ptr<Connection> Connect(const std::string& host, uint16_t port);
+// Tries each IPv4 address of the host in turn, waiting up to `patience_ms` for each. Null when none answers.
+std::unique_ptr<Connection> Connect(const std::string& host, uint16_t port, int patience_ms);
 
 }  // namespace platform

@@ -58,7 +58,8 @@ std::unique_ptr<IHttpRequest> CreateHttpRequest(std::string_view method, std::st
     if (!address) return nullptr;
 
     const std::string text = (is_get ? GetText : PostText)(*address, std::string(extra), std::string(user_agent));
-    std::unique_ptr<platform::Connection> connection = platform::Connect(address->host, address->port);
+    std::unique_ptr<platform::Connection> connection =
+        platform::Connect(address->host, address->port, mynetwork::kMaxSilenceMs);
     if (!connection || !connection->Send(text, mynetwork::kMaxSilenceMs)) return nullptr;
     return std::make_unique<mynetwork::HttpQuery>(std::move(connection));
 }

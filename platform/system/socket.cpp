@@ -16,8 +16,13 @@ bool ShouldTryAgain() { return errno == EAGAIN || errno == EINTR; }
 
 class Socket final : public Connection {
 public:
-    bool ConnectTo(const addrinfo& address) {
-        return connect(descriptor_.Get(), address.ai_addr, address.ai_addrlen) == 0;
+    // The socket never blocks, so that a peer that does not answer holds us up for no longer than we allow.
+    bool ConnectTo(const addrinfo& address, int patience_ms) {
+        if (connect(descriptor_.Get(), address.ai_addr, address.ai_addrlen) == 0) return true;
+        if ((errno != EINPROGRESS && errno != EINTR) || !WaitFor(POLLOUT, patience_ms)) return false;
+        int error = 0;
+        socklen_t size = sizeof error;
+        return getsockopt(descriptor_.Get(), SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
     }
 
     bool Send(std::string_view bytes, int patience_ms) override {
@@ -47,12 +52,12 @@ private:
         return TEMP_FAILURE_RETRY(poll(&request, 1, milliseconds)) > 0;
     }
 
-    Descriptor descriptor_{socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    Descriptor descriptor_{socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
 };
 
 }  // namespace
 
-std::unique_ptr<Connection> Connect(const std::string& host, uint16_t port) {
+std::unique_ptr<Connection> Connect(const std::string& host, uint16_t port, int patience_ms) {
     addrinfo wanted{};
     wanted.ai_family = AF_INET;
     wanted.ai_socktype = SOCK_STREAM;
@@ -62,7 +67,7 @@ std::unique_ptr<Connection> Connect(const std::string& host, uint16_t port) {
 
     for (const addrinfo* address = first; address; address = address->ai_next) {
         auto socket = std::make_unique<Socket>();
-        if (socket->ConnectTo(*address)) return socket;
+        if (socket->ConnectTo(*address, patience_ms)) return socket;
     }
     return nullptr;
 }

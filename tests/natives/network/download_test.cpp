@@ -77,7 +77,7 @@ TEST(Http, SendsWholeRequestsAndNoForgedLines) {
 TEST(Http, FailsWhenTheServerFallsSilent) {
     for (const std::string& answer : {kOk, kOk + "Content-Length: 9\r\n\r\npart", kChunked, kOk + "\r\npart"}) {
         const HttpServer server{{"/stall", answer}};
-        auto connection = platform::Connect("127.0.0.1", server.Port());
+        auto connection = platform::Connect("127.0.0.1", server.Port(), mynetwork::kMaxSilenceMs);
         connection->Send("GET /stall HTTP/1.1\r\n\r\n", mynetwork::kMaxSilenceMs);
         mynetwork::HttpQuery query(std::move(connection), 50);
         while (!query.IsFailed() && !query.IsComplete()) query.Poll();
