@@ -67,6 +67,8 @@ std::string PathOfScript(ZCLState& state, const std::string& name) {
             path = JoinPath(alias->path, path.substr(first_dot + 1));
         }
     }
+    // A folder may be written with either separator; the files are opened with the one of this system.
+    std::replace(path.begin(), path.end(), '\\', '/');
     return MakeAbsolutePath(state, path + "." + state.CurrentOptions().file_extension);
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "compiler/diagnostic_codes.h"
 #include "compiler/zilcompiler.h"
 #include "tests/runner/script_host.h"
+#include "tests/support/temp_folder.h"
 #include "ziltools.h"
 
 namespace {
@@ -61,6 +64,19 @@ TEST(CompilerApi, ReportsAClassThatRefusesToBeImported) {
     EXPECT_EQ(ZCLCompile(state.get(), nullptr, "import all; int size = runtime::stackSize();"), 0);
     ASSERT_EQ(ZILRegisterNativeType(state.get(), proc), 0);
     EXPECT_EQ(ZCLCompile(state.get(), nullptr, "import all;"), ZCL_ERR_Import_Not_Supported);
+}
+
+TEST(CompilerApi, ImportsFromAFolderWrittenWithEitherSeparator) {
+    const test::TempFolder folder;
+    folder.Write("lib/tools/sum.zc", "function int Sum(int a, int b) { return a + b; }");
+    std::string library = folder.Path("lib");
+    std::replace(library.begin() + 1, library.end(), '/', '\\');
+    test::ScriptHost host;
+    host.ImportHost();
+    ASSERT_EQ(ZCLAddImportPath(host.state(), (library + "\\").c_str()), 0);
+    EXPECT_EQ(host.Load("import Library.tools.sum; int seven = Sum(3, 4);"), 0) << host.TakeLog();
+    EXPECT_EQ(host.Run("Print(seven);"), 0);
+    EXPECT_EQ(host.TakeOutput(), "7\n");
 }
 
 TEST(CompilerApi, RefusesASecondImportPathAndWorkWithoutACompiler) {
