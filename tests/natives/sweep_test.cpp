@@ -12,14 +12,16 @@
 #include "runtime/zcl_string.h"
 #include "tests/runner/native_library.h"
 #include "tests/runner/script_host.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using Values = std::vector<ZILHandleRef>;
 using zarvel::ToScript;
 
-// The members of a group make the objects that the others need. Classes that reach files, processes, windows or the
-// network are left out.
+// The members of a group make the objects that the others need. The calls run in a folder of their own, and without a
+// console window. Classes that start processes, reach other windows or wait for input are left out.
 const std::vector<std::string> kGroups[] = {
     {"string", "stringMatch"},
     {"array", "list", "iterator", "table"},
@@ -28,11 +30,11 @@ const std::vector<std::string> kGroups[] = {
     {"Color", "Point", "Size", "Rect"},
     {"wstring"},
     {"DateTime", "Timer", "Delay", "StopWatch"},
-    {"Path"},
+    {"Path", "File", "BinaryFile", "FileIterator"},
     {"XmlDocument", "XmlNode", "XmlNodeIterator", "XmlAttrIterator"},
     {"Regex", "Match"},
-    {"MD5", "UrlGenerator"},
-    {"Location", "SmallSize", "SmallRect", "CharColor", "ReadStringOptions", "CharArea"},
+    {"MD5", "UrlGenerator", "Download", "DownloadManager"},
+    {"Location", "SmallSize", "SmallRect", "CharColor", "ReadStringOptions", "CharArea", "Console"},
 };
 
 constexpr int kCallsPerMember = 300;
@@ -192,6 +194,8 @@ private:
         }
     }
 
+    test::TempFolder folder_;
+    test::ScopedCurrentDirectory inside_{folder_.Path()};
     test::ScriptHost host_{"", test::RegisterNativeLibrary};
     ZILState* state_ = host_.state();
     std::mt19937 random_;
