@@ -1,7 +1,11 @@
+#include <filesystem>
 #include <random>
 
 #include "../document_fixture.h"
+#include "gui/views/text_services.h"
 #include "platform/clipboard.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace ZTools::test {
 namespace {
@@ -383,6 +387,34 @@ TEST_F(TerminalTest, ALineMayThrowOrCloseTheSurface) {
     manager.on_line = [this](const std::string&) { return manager.Close(); };
     Type(U"\rc");
     EXPECT_EQ(manager.GetRootView(), nullptr);
+}
+
+// A desktop without a single font measures every text as 0 x 0; the terminal still needs cells to point at. The font
+// configuration is read once for a process, so the test runs itself again in one that finds no fonts.
+TEST_F(TerminalTest, ACellIsAtLeastOnePixelWithoutAnyFont) {
+    constexpr char kFontless[] = "TOVIX_TEST_WITHOUT_FONTS";
+    if (!std::getenv(kFontless)) {
+        const ::test::TempFolder folder;
+        const std::string configuration = folder.Write("fonts.conf", "<fontconfig></fontconfig>");
+        const ::test::Outcome outcome =
+            ::test::RunProgram({"env", "FONTCONFIG_FILE=" + configuration, std::string(kFontless) + "=1",
+                                std::filesystem::read_symlink("/proc/self/exe").string(),
+                                "--gtest_filter=TerminalTest.ACellIsAtLeastOnePixelWithoutAnyFont"});
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.output;
+        EXPECT_THAT(outcome.output, ::testing::HasSubstr("[  PASSED  ] 1 test"));
+        return;
+    }
+    ZPoint size;
+    TextExtent("_", kFontSmallFixed, size);
+    ASSERT_EQ(size, ZPoint());
+    OpenTerminal();
+    EXPECT_EQ(Terminal().GetRect(), (ZRect{20, 10, 32, 16}));
+    Print("abcd\nefgh");
+    Type(U"xy");
+    Drag({22, 11}, {24, 12});
+    EXPECT_EQ(Screen().SelectedText(), "bcd\nfgh");
+    manager.KeyDown(kKeyHome);
+    EXPECT_EQ(CountStalePixels(), 0);
 }
 
 }  // namespace
