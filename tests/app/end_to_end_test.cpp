@@ -120,6 +120,14 @@ TEST_F(Calculator, EvaluatesExpressions) {
         {"{ for (int i = 1; i < 4; i++) Write(i); ResultOut(\"!\"); }", "123!"},
     };
     for (const auto& [line, answer] : cases) EXPECT_TRUE(Answers(line, answer));
+
+    // Taller than the terminal, and still taken whole.
+    std::string sum = "0";
+    for (int i = 0; i < 3000; ++i) sum += "+1";
+    desktop_.SetClipboard(sum);
+    desktop_.Press("ctrl+v");
+    desktop_.Press("Return");
+    EXPECT_TRUE(ScreenEndsWith("1\n3000"));
 }
 
 TEST_F(Calculator, KeepsWhatTheGlobalScopeDeclares) {
