@@ -206,7 +206,14 @@ ZILError p_expr_unary(ZCLState& state, const ZCLVar* target, Operand& value) {
     if (IsAssignmentOperator(PeekId(state))) {
         return prefix ? EmitError(state, prefix->text, ZCL_ERR_Unexpected_Token) : p_assignment(state, value);
     }
-    if (prefix) ZCL_TRY(ApplyIncrement(state, *prefix, value));
+    if (prefix) {
+        // A statement that changes nothing but a computed value does nothing, in either order.
+        const bool may_be_number = value.type.IsNumber() || value.type.IsTypeless();
+        if (!target && may_be_number && !value.assignable && value.mode != kModeNone) {
+            EmitWarning(state, prefix->text, ZCL_WARN_Operator_Without_Effect);
+        }
+        ZCL_TRY(ApplyIncrement(state, *prefix, value));
+    }
     return IsIncrementOrDecrement(PeekId(state)) ? p_postfix_increment(state, target, value) : 0;
 }
 
