@@ -104,6 +104,7 @@ inline std::array<uint8_t, kFull + 1> GammaTable(int alpha) {
     const double exponent = std::pow(2.0, -shift);
     std::array<uint8_t, kFull + 1> table{};
     for (int s = 0; s <= kFull; ++s) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): the power is never negative, so this rounds it
         table[s] = static_cast<uint8_t>(FloatPow(static_cast<double>(s) / kFull, exponent) * double{kFull} + 0.5);
     }
     return table;

@@ -19,7 +19,7 @@ void CheckLength(int64_t length) {
 }
 
 void Reserve(ZILArray* array, int32_t slots) {
-    constexpr size_t kSlotSize = sizeof(ZILHandle*);
+    constexpr size_t kSlotSize = sizeof(ZILHandle*);  // NOLINT(bugprone-sizeof-expression): a slot holds a pointer
     void* items = zarvel::Reallocate(array->owner, array->items, array->length * kSlotSize, slots * kSlotSize);
     array->items = static_cast<ZILHandle**>(items);
     array->reserved = slots;

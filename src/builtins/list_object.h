@@ -65,7 +65,8 @@ class ZILListCursor {
 public:
     explicit ZILListCursor(ZILListNode* node = nullptr) { MoveTo(node); }
     ZILListCursor(const ZILListCursor& other) : ZILListCursor(other.node_) {}
-    ZILListCursor& operator=(const ZILListCursor& other) {
+    // MoveTo takes the new node before it lets go of the old one, so assigning a cursor to itself is safe.
+    ZILListCursor& operator=(const ZILListCursor& other) {  // NOLINT(bugprone-unhandled-self-assignment)
         MoveTo(other.node_);
         return *this;
     }

@@ -26,6 +26,7 @@ ZILContext* ZILNewContext(ZILState* state, int arg_count, int program_counter) {
     ZILHandleRef global(state, root ? NewWeakHandle(state, root->registers[kGlobalRegister]) : NewNull(state));
 
     const size_t size =
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): the data stack holds pointers
         sizeof(ZILContext) + state->data_stack_size * sizeof(ZILHandle*) + state->call_stack_size * sizeof(int32_t);
     auto* context = new (Allocate(state, size)) ZILContext{};
     context->data_stack = reinterpret_cast<ZILHandle**>(context + 1);

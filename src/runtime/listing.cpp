@@ -44,7 +44,7 @@ std::string DisplayText(std::string_view text) {
 
 std::string OperandText(ZILOperandKind kind, const int32_t* words) {
     using enum ZILOperandKind;
-    const std::string first = std::to_string(words[0]);
+    std::string first = std::to_string(words[0]);
     switch (kind) {
         case Register: return "r" + first;
         case Member: return "(r" + first + "+" + std::to_string(words[1]) + ")";
@@ -118,7 +118,7 @@ private:
         if (static_cast<size_t>(index) >= program_.data.size()) return {};
         const ZILDataEntry& entry = program_.data[index];
         if (!program_.HasType(entry.type)) return "INVALID TYPE IDENTIFIER";
-        const std::string type = ZILGetTypeName(state_, entry.type);
+        std::string type = ZILGetTypeName(state_, entry.type);
         char number[32];
         switch (entry.type) {
             case type_int: return type + " " + std::to_string(entry.int_value);

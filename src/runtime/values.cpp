@@ -22,6 +22,7 @@ ZILHandle* Complete(ZILHandleRef& handle, int type_id) {
 }
 
 ZILHandle** NewMembers(ZILState* state, size_t count) {
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the members are pointers
     auto* header = new (Allocate(state, sizeof(MemberHeader) + count * sizeof(ZILHandle*))) MemberHeader{count};
     return reinterpret_cast<ZILHandle**>(header + 1);
 }

@@ -18,7 +18,7 @@ struct Score {
     static constexpr int kUnusedResult = 1;
     static constexpr int kDifferentType = 2;
 
-    auto operator<=>(const Score&) const = default;
+    auto operator<=>(const Score&) const = default;  // NOLINT(modernize-use-nullptr): the comparison is generated
 
     // False when the source does not fit at all.
     bool Add(const ZCLState& state, const ZCLVar& destination, const ZCLVar& source) {
