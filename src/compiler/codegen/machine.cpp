@@ -8,11 +8,22 @@
 namespace zarvel {
 namespace {
 
+bool IsFree(const SimulatedMachine& machine, int number) {
+    return !machine.registers[number] && !(machine.temporaries & (1U << number));
+}
+
 std::optional<int> FindFreeRegister(const SimulatedMachine& machine) {
     for (int number = kFirstWorkRegister; number < kRegisterCount; ++number) {
-        if (!machine.registers[number] && !(machine.temporaries & (1U << number))) return number;
+        if (IsFree(machine, number)) return number;
     }
     return std::nullopt;
+}
+
+// The lowest free register, when enough others stay free for temporaries.
+std::optional<int> FindRegisterForLocal(const SimulatedMachine& machine) {
+    int free = 0;
+    for (int number = kFirstWorkRegister; number < kRegisterCount; ++number) free += IsFree(machine, number);
+    return free > kRegistersForTemporaries ? FindFreeRegister(machine) : std::nullopt;
 }
 
 Operand Literal(int type_id) {
@@ -130,7 +141,7 @@ ZILError LocalVars::MakeLocalVar(const ZCLVar& declaration, ZCLVar*& variable) {
     ZCL_TRY(CheckNameCollision(state_, NameUse::Local, ScopeClass(state_), declaration.name));
     variable = &Add(declaration);
     if (!state_.CurrentOptions().stack_locals) {
-        if (const std::optional<int> number = FindFreeRegister(state_.machine)) {
+        if (const std::optional<int> number = FindRegisterForLocal(state_.machine)) {
             CodeFunc(state_).local_registers |= 1U << *number;
             return SimRegisterSet(state_, *variable, *number);
         }

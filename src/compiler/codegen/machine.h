@@ -13,6 +13,10 @@ namespace zarvel {
 // A function that needs more could not run on a stack of the default size.
 inline constexpr int kMaxStackSlots = 1024;
 
+// Locals kept in registers leave this many to the temporaries of expressions, so that a function with many locals
+// still compiles; the locals beyond go to the stack.
+inline constexpr int kRegistersForTemporaries = 8;
+
 // The hold on a temporary register.
 class Temporary {
 public:
