@@ -17,6 +17,9 @@ public:
     ZDateTime() = default;
     // From local time. An impossible date gives tick 0.
     ZDateTime(int year, int month, int day, int hour, int minute, int second);
+    ZDateTime(const ZDateTime&) = default;
+    ZDateTime& operator=(const ZDateTime&) = default;
+    virtual ~ZDateTime() = default;
 
     static ZDateTime CurrentTime();
     // These stop at the ends of the range, the years 1601 and 30828; NaN counts as 0.

@@ -33,13 +33,17 @@ const char* GenericErrorText(int code);
 class ZError {
 public:
     explicit ZError(int code) : code_(code) {}
+    ZError(const ZError&) = default;
+    ZError& operator=(const ZError&) = default;
 
-    int GetCode() const { return code_; }
-    ZError& SetCode(int code) {
+    // In the order of the table that they have always had.
+    virtual ~ZError() = default;
+    virtual ZError& SetCode(int code) {
         code_ = code;
         return *this;
     }
-    ZError& Assign(const ZError& other) { return SetCode(other.code_); }
+    virtual ZError& Assign(const ZError& other) { return SetCode(other.code_); }
+    virtual int GetCode() const { return code_; }
 
 private:
     int code_;

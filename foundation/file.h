@@ -20,29 +20,28 @@ public:
     // Whether the path opens for reading.
     static bool Exists(const ZPath& path);
 
-    // kErrAlreadyOpen, kErrIllegalParameter for no Mode, or kErrOpenFailed. After any failure the file is closed.
-    virtual int Open(const ZPath& path, int mode, bool binary);
-    // kErrNotOpen, or kErrCloseFailed when any data could not be written. The file is closed either way.
-    virtual int Close();
-    // kErrWriteFailed when buffered data could not be written.
-    int Flush() const;
-
-    bool IsOpen() const { return file_ != nullptr; }
-    bool IsBinary() const { return binary_; }
-    // Whether a read has met the end. A file that cannot be read is at its end, too, once that was tried.
-    virtual bool IsEOF() const;
-
     int GetLength() const override;
     int GetPosition() const override;
     void SetPosition(int position) override;
     int Write(const void* data, int count) override;
     int Read(void* buffer, int count) override;
 
+    // kErrAlreadyOpen, kErrIllegalParameter for no Mode, or kErrOpenFailed. After any failure the file is closed.
+    virtual int Open(const ZPath& path, int mode, bool binary);
+    // kErrNotOpen, or kErrCloseFailed when any data could not be written. The file is closed either way.
+    virtual int Close();
     // Reads the rest of the file, or one line without its end: LF, or in binary mode also CR and CR LF.
     // kErrReadFailed when the file ends before the line does; `out` then holds what there was.
-    int ReadString(ZString& out, bool line);
+    virtual int ReadString(ZString& out, bool line);
     // kErrWriteFailed unless everything was written.
-    int WriteString(std::string_view text, bool newline);
+    virtual int WriteString(std::string_view text, bool newline);
+    // Whether a read has met the end. A file that cannot be read is at its end, too, once that was tried.
+    virtual bool IsEOF() const;
+    virtual bool IsBinary() const { return binary_; }
+    // kErrWriteFailed when buffered data could not be written.
+    virtual int Flush() const;
+
+    bool IsOpen() const { return file_ != nullptr; }
 
 private:
     enum class Direction { kNone, kReading, kWriting };

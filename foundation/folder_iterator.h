@@ -21,6 +21,9 @@ class ZFileTypeList {
 public:
     ZFileTypeList() = default;
     ZFileTypeList(std::initializer_list<std::string_view> extensions);
+    ZFileTypeList(const ZFileTypeList&) = default;
+    ZFileTypeList& operator=(const ZFileTypeList&) = default;
+    virtual ~ZFileTypeList() = default;
 
     // Answers the extension's index.
     int Add(std::string_view extension);
@@ -41,23 +44,30 @@ public:
     // applies to files only, and must outlive the iterator.
     ZFolderIterator(const ZPath& folder, int kind_mask, const ZFileTypeList* types = nullptr);
 
-    // Everything below that answers a code answers kErrNotFound when the iterator stands on no entry.
-    bool IsValid() const { return index_ < entries_.size(); }
-    int Rewind();
-    int Next();
+    ZFolderIterator(const ZFolderIterator&) = default;
+    ZFolderIterator(ZFolderIterator&&) = default;
+    ZFolderIterator& operator=(const ZFolderIterator&) = default;
+    ZFolderIterator& operator=(ZFolderIterator&&) = default;
 
-    bool HasAttributes(int attributes) const;
-    bool IsFolder() const { return HasAttributes(kAttributeFolder); }
+    // In the order of the table that they have always had. Everything that answers a code answers kErrNotFound when
+    // the iterator stands on no entry.
+    virtual ~ZFolderIterator() = default;
+    virtual int Rewind();
+    virtual int Next();
+    virtual bool IsValid() const { return index_ < entries_.size(); }
+    virtual bool HasAttributes(int attributes) const;
     // A folder path for a folder, a file path for a file.
-    int GetPath(ZPath& out) const;
-    int GetName(ZString& out) const;
-    int GetShortName(ZString& out) const { return GetName(out); }
-    int64_t GetSize() const;
-
+    virtual int GetPath(ZPath& out) const;
+    virtual int GetName(ZString& out) const;
+    virtual int GetShortName(ZString& out) const { return GetName(out); }
+    // All 64 bits of it.
+    virtual int64_t GetSize() const;
     // kErrNotAvailable when the file system does not record that time.
-    int GetCreationTime(ZDateTime& out) const { return GetTime(&platform::FileInfo::created, out); }
-    int GetLastWriteTime(ZDateTime& out) const { return GetTime(&platform::FileInfo::modified, out); }
-    int GetLastAccessTime(ZDateTime& out) const { return GetTime(&platform::FileInfo::accessed, out); }
+    virtual int GetCreationTime(ZDateTime& out) const { return GetTime(&platform::FileInfo::created, out); }
+    virtual int GetLastWriteTime(ZDateTime& out) const { return GetTime(&platform::FileInfo::modified, out); }
+    virtual int GetLastAccessTime(ZDateTime& out) const { return GetTime(&platform::FileInfo::accessed, out); }
+
+    bool IsFolder() const { return HasAttributes(kAttributeFolder); }
 
 private:
     using TimeField = std::optional<platform::Timestamp> platform::FileInfo::*;

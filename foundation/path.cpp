@@ -42,7 +42,7 @@ int SetToFolder(ZPath& path, const std::optional<std::string>& folder) {
 
 ZString WithBackslashes(std::string_view path) {
     ZString text(path);
-    text.MapChars([](int ch) { return ch == '/' ? '\\' : ch; });
+    text.MapChars([](int ch) { return static_cast<char>(ch == '/' ? '\\' : ch); });
     return text;
 }
 

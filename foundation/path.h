@@ -37,46 +37,49 @@ public:
 
     ZPath() = default;
     explicit ZPath(std::string_view text, bool is_folder = false);
+    ZPath(const ZPath&) = default;
+    ZPath(ZPath&&) noexcept = default;
+    ZPath& operator=(const ZPath&) = default;
+    ZPath& operator=(ZPath&&) noexcept = default;
 
-    const ZString& GetPath() const { return path_; }
-    const ZString& GetDrive() const { return drive_; }
-    const ZString& GetDirectory() const { return directory_; }
-    const ZString& GetFolder() const { return folder_; }
-    const ZString& GetFileName() const { return file_name_; }
-    const ZString& GetName() const { return name_; }
-    const ZString& GetExtension() const { return extension_; }
-
-    void SetPath(std::string_view text) { *this = ZPath(text); }
+    // In the order of the table that they have always had.
+    virtual ~ZPath() = default;
+    virtual const ZString& GetPath() const { return path_; }
+    virtual void SetPath(std::string_view text) { *this = ZPath(text); }
+    virtual const ZString& GetDrive() const { return drive_; }
     // "C:" sets a drive and "\\host" a network host; a bare name keeps the kind.
-    void SetDrive(std::string_view text);
+    virtual void SetDrive(std::string_view text);
+    virtual const ZString& GetDirectory() const { return directory_; }
     // The directory starts at the root unless it is empty.
-    void SetDirectory(std::string_view text);
-    void SetFolder(std::string_view text);
+    virtual void SetDirectory(std::string_view text);
+    virtual const ZString& GetFolder() const { return folder_; }
+    virtual void SetFolder(std::string_view text);
+    virtual const ZString& GetFileName() const { return file_name_; }
     // Takes only the file name of `text`.
-    void SetFileName(std::string_view text);
+    virtual void SetFileName(std::string_view text);
+    virtual const ZString& GetName() const { return name_; }
+    virtual void SetName(std::string_view text);
+    virtual const ZString& GetExtension() const { return extension_; }
+    virtual void SetExtension(std::string_view text);
+    virtual bool IsEmpty() const { return path_.IsEmpty(); }
+    virtual bool HasDrive() const { return !drive_.IsEmpty(); }
+    virtual bool IsUNC() const { return unc_; }
+    virtual void AppendDirectory(std::string_view text);
+    virtual void GoToParent();
+    // The name of the directory at `level`, the outermost being 0; kErrUnspecified when there is none.
+    virtual int GetDirectoryLevel(ZString& out, int level) const;
+    virtual bool Exists() const;
+    virtual bool IsDirectory() const;
+    // kErrNotFound on failure.
+    virtual int MakeCurrentDirectory() const;
+    // Both make this a folder path; kErrUnspecified on failure.
+    virtual int SetToCurrentDirectory();
+    virtual int SetToSpecialFolder(int folder);
+
     // Takes the name of a folder entry as it is, whatever characters it holds.
     void SetEntryName(std::string_view file_name);
-    void SetName(std::string_view text);
-    void SetExtension(std::string_view text);
-
-    bool IsEmpty() const { return path_.IsEmpty(); }
-    bool HasDrive() const { return !drive_.IsEmpty(); }
-    bool IsUNC() const { return unc_; }
     // Starts at a drive, a host or the root.
     bool IsAbsolute() const { return HasDrive() || directory_[0] == kSeparator; }
-
-    void AppendDirectory(std::string_view text);
-    void GoToParent();
-    // The name of the directory at `level`, the outermost being 0; kErrUnspecified when there is none.
-    int GetDirectoryLevel(ZString& out, int level) const;
-
-    bool Exists() const;
-    bool IsDirectory() const;
-    // kErrNotFound on failure.
-    int MakeCurrentDirectory() const;
-    // Both make this a folder path; kErrUnspecified on failure.
-    int SetToCurrentDirectory();
-    int SetToSpecialFolder(int folder);
 
 private:
     static constexpr char kSeparator = '\\';

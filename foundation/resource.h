@@ -11,18 +11,17 @@ namespace ZTools {
 
 class ZResource : public ZFile {
 public:
+    int GetLength() const override;
+    int GetPosition() const override;
+    void SetPosition(int position) override;
+    int Read(void* buffer, int count) override;
     int Open(const ZPath& path, int mode, bool binary) override;
     // For a plain file, also when it is closed already, only a failed close is an error.
     int Close() override;
     bool IsEOF() const override;
 
-    int GetLength() const override;
-    int GetPosition() const override;
-    void SetPosition(int position) override;
-    int Read(void* buffer, int count) override;
-
     // Reads everything from the position on; kErrReadFailed when less comes than was there.
-    int ReadText(ZString& out);
+    virtual int ReadText(ZString& out);
 
 private:
     std::unique_ptr<ZPackageStream> entry_;

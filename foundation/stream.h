@@ -1,7 +1,8 @@
 // The toolkit's byte stream, and its implementation in memory.
 #pragma once
 
-#include <string>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 
 namespace ZTools {
@@ -19,30 +20,47 @@ public:
     // These answer the number of bytes moved; 0 for a count below 1.
     virtual int Write(const void* data, int count) = 0;
     virtual int Read(void* buffer, int count) = 0;
-    int CopyFrom(ZStream& source, int count);
+    // Moves up to `count` bytes from `source` to this stream, and answers how many were written.
+    virtual int CopyFrom(ZStream& source, int count);
 };
 
 // Writing always appends; the position, which stays within the data, is for reading.
 class ZStreamBuffer : public ZStream {
 public:
-    int GetLength() const override { return static_cast<int>(data_.size()); }
+    static constexpr int kDefaultGrowthStep = 1024;
+
+    // The capacity grows by whole steps beyond what a write needs; a step below 1 counts as 1.
+    explicit ZStreamBuffer(int growth_step = kDefaultGrowthStep) : growth_step_(growth_step > 0 ? growth_step : 1) {}
+    ZStreamBuffer(const ZStreamBuffer&) = delete;
+    ZStreamBuffer& operator=(const ZStreamBuffer&) = delete;
+
+    int GetLength() const override { return size_; }
     int GetPosition() const override { return position_; }
     void SetPosition(int position) override;
     // Writes all or nothing.
     int Write(const void* data, int count) override;
     int Read(void* buffer, int count) override;
 
-    // Null while the buffer is empty.
-    const char* GetData() const { return data_.empty() ? nullptr : data_.data(); }
-    std::string_view View() const { return data_; }
+    // Null while nothing was written.
+    virtual const char* GetData() const { return data_.get(); }
+    virtual int Clear() { return Reallocate(0); }
 
-    int Clear() { return Reallocate(0); }
-    // Cuts off what no longer fits. kErrNullPointer, with nothing changed, when there is no room.
+    std::string_view View() const { return {data_.get(), static_cast<size_t>(size_)}; }
+    int GetCapacity() const { return capacity_; }
+    // Cuts off what no longer fits; 0 or less releases the data. kErrNullPointer, with nothing changed, when there is
+    // no room.
     int Reallocate(int capacity);
 
 private:
-    std::string data_;
+    struct FreeBlock {
+        void operator()(char* block) const { std::free(block); }
+    };
+
     int position_ = 0;
+    int growth_step_;
+    int size_ = 0;
+    int capacity_ = 0;
+    std::unique_ptr<char[], FreeBlock> data_;
 };
 
 }  // namespace ZTools

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <new>
 #include <ostream>
 
@@ -60,6 +62,22 @@ int WithRoomFor(size_t length, Change change) {
     }
 }
 
+// The rule by which a text's buffer grows: always beyond the length, by whole steps.
+int CapacityFor(int length, int step) { return step * ((length + 1) / step + 1); }
+
+// Gives `block` room for `length` characters and the zero after them. The characters stay, and the memory
+// allocator may find that room in place, so that a text that grows by one character at a time costs time in
+// proportion to its length. Null, with the block unchanged, when there is no room.
+template <typename Char, typename Block>
+Char* Reallocate(Block& block, int length, int step) {
+    Char* grown = static_cast<Char*>(std::realloc(block.get(), sizeof(Char) * CapacityFor(length, step)));
+    if (!grown) return nullptr;
+    // The old block is gone now, or is the new one.
+    static_cast<void>(block.release());
+    block.reset(grown);
+    return grown;
+}
+
 std::optional<std::string> Convert(std::u16string_view text, int code_page) {
     return platform::EncodeText(text, code_page);
 }
@@ -93,10 +111,25 @@ std::optional<std::u16string> SettingName(std::basic_string_view<Char> path) {
 }  // namespace
 
 template <typename Char>
+ZBasicString<Char>& ZBasicString<Char>::operator=(View text) {
+    if (text.empty()) {
+        Clear();
+    } else {
+        ThrowIfFailed(Splice(0, length_, text));
+    }
+    return *this;
+}
+
+template <typename Char>
 ZBasicString<Char> ZBasicString<Char>::SubString(int index, int count) const {
     ZBasicString part;
-    ThrowIfFailed(part.AssignSubString(text_, index, count));
+    ThrowIfFailed(part.AssignSubString(*this, index, count));
     return part;
+}
+
+template <typename Char>
+int ZBasicString<Char>::CompareN(View other, int count) const {
+    return CompareTexts<Char>(*this, other, count, SameCase);
 }
 
 template <typename Char>
@@ -105,8 +138,8 @@ int ZBasicString<Char>::Compare(View other) const {
 }
 
 template <typename Char>
-int ZBasicString<Char>::CompareN(View other, int count) const {
-    return CompareTexts<Char>(text_, other, count, SameCase);
+int ZBasicString<Char>::CompareNoCaseN(View other, int count) const {
+    return CompareTexts<Char>(*this, other, count, LowerCase);
 }
 
 template <typename Char>
@@ -115,8 +148,130 @@ int ZBasicString<Char>::CompareNoCase(View other) const {
 }
 
 template <typename Char>
-int ZBasicString<Char>::CompareNoCaseN(View other, int count) const {
-    return CompareTexts<Char>(text_, other, count, LowerCase);
+void ZBasicString<Char>::Clear() {
+    data_.reset();
+    length_ = 0;
+    capacity_ = 0;
+}
+
+template <typename Char>
+int ZBasicString<Char>::Reverse() {
+    std::ranges::reverse(Characters());
+    return kOk;
+}
+
+template <typename Char>
+int ZBasicString<Char>::ToUpper() {
+    return MapChars(CharMap([](int code) { return static_cast<Char>(UpperCase(code)); }));
+}
+
+template <typename Char>
+int ZBasicString<Char>::ToLower() {
+    return MapChars(CharMap([](int code) { return static_cast<Char>(LowerCase(code)); }));
+}
+
+template <typename Char>
+int ZBasicString<Char>::AppendChar(int ch) {
+    const Char added = static_cast<Char>(ch);
+    return Splice(length_, 0, View(&added, 1));
+}
+
+template <typename Char>
+int ZBasicString<Char>::Insert(View other, int index) {
+    return Splice(std::clamp(index, 0, length_), 0, other);
+}
+
+template <typename Char>
+int ZBasicString<Char>::Remove(int index, int count) {
+    index = std::max(index, 0);
+    if (index >= length_ || count <= 0) return kOk;
+    return Splice(index, std::min(count, length_ - index), View());
+}
+
+template <typename Char>
+int ZBasicString<Char>::AssignSubString(View source, int index, int count) {
+    const View part = source.substr(std::min<size_t>(std::max(index, 0), source.size()), std::max(count, 0));
+    if (part.empty()) {
+        Clear();
+        return kOk;
+    }
+    return Splice(0, length_, part);
+}
+
+template <typename Char>
+int ZBasicString<Char>::MapChars(CharMap map) {
+    for (Char& ch : Characters()) ch = map(CodeOf(ch));
+    return kOk;
+}
+
+template <typename Char>
+int ZBasicString<Char>::Format(const Char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int code = FormatList(format, arguments);
+    va_end(arguments);
+    return code;
+}
+
+template <typename Char>
+int ZBasicString<Char>::Fill(Char ch, int count) {
+    Clear();
+    if (count < 1) return kOk;
+    const int code = Resize(count, false);
+    if (code == kOk) std::ranges::fill(Characters(), ch);
+    return code;
+}
+
+template <typename Char>
+int ZBasicString<Char>::Trim() {
+    const auto is_text = [](Char ch) { return CodeOf(ch) > ' '; };
+    const View text = *this;
+    const size_t first = std::ranges::find_if(text, is_text) - text.begin();
+    if (first == text.size()) {
+        Clear();
+        return kOk;
+    }
+    const size_t end = std::find_if(text.rbegin(), text.rend(), is_text).base() - text.begin();
+    Remove(static_cast<int>(end), length_);
+    return Remove(0, static_cast<int>(first));
+}
+
+template <typename Char>
+int ZBasicString<Char>::Replace(View pattern, View replacement) {
+    const View text = *this;
+    const View searched = UpToZero(text);
+    const auto find_from = [&](size_t start) { return searched.find(pattern, start); };
+    if (pattern.empty()) return 0;
+
+    size_t count = 0;
+    for (size_t at = find_from(0); at != View::npos; at = find_from(at + pattern.size())) ++count;
+    if (count == 0) return 0;
+
+    const size_t length = text.size() - count * pattern.size() + count * replacement.size();
+    Storage result;
+    int code = WithRoomFor(length, [&] {
+        result.reserve(length);
+        size_t done = 0;
+        for (size_t at = find_from(0); at != View::npos; at = find_from(done)) {
+            result.append(text, done, at - done).append(replacement);
+            done = at + pattern.size();
+        }
+        result.append(text, done);
+    });
+    if (code == kOk) code = result.empty() ? (Clear(), kOk) : Splice(0, length_, result);
+    return code == kOk ? static_cast<int>(count) : code;
+}
+
+template <typename Char>
+Char* ZBasicString<Char>::SetLength(int length) {
+    length = std::max(length, 0);
+    return Resize(length, length < length_) == kOk ? data_.get() : nullptr;
+}
+
+template <typename Char>
+int ZBasicString<Char>::ConvertFrom(std::basic_string_view<OtherChar> source, int code_page) {
+    Adopt([&] { return Convert(source, code_page); });
+    return GetLength();
 }
 
 template <typename Char>
@@ -130,7 +285,7 @@ int ZBasicString<Char>::FindChar(int ch, int start) const {
 
 template <typename Char>
 int ZBasicString<Char>::ReverseFindChar(int ch, int start) const {
-    const size_t found = start < 0 ? View::npos : text_.rfind(static_cast<Char>(ch), start);
+    const size_t found = start < 0 ? View::npos : View(*this).rfind(static_cast<Char>(ch), start);
     return found == View::npos ? kNotFound : static_cast<int>(found);
 }
 
@@ -138,7 +293,7 @@ template <typename Char>
 int ZBasicString<Char>::FindString(View pattern, int start) const {
     start = std::max(start, 0);
     if (start >= GetLength()) return kNotFound;
-    const View rest = View(text_).substr(start);
+    const View rest = View(*this).substr(start);
     const size_t distance = rest.find(UpToZero(pattern));
     if (distance == View::npos || UpToZero(rest.substr(0, distance)).size() != distance) return kNotFound;
     return start + static_cast<int>(distance);
@@ -146,120 +301,12 @@ int ZBasicString<Char>::FindString(View pattern, int start) const {
 
 template <typename Char>
 int ZBasicString<Char>::SpanIncluding(View set, int start) const {
-    return SpanOf<Char>(text_, set, start, true);
+    return SpanOf<Char>(*this, set, start, true);
 }
 
 template <typename Char>
 int ZBasicString<Char>::SpanExcluding(View set, int start) const {
-    return SpanOf<Char>(text_, set, start, false);
-}
-
-template <typename Char>
-int ZBasicString<Char>::AppendChar(int ch) {
-    return WithRoomFor(text_.size() + 1, [&] { text_.push_back(static_cast<Char>(ch)); });
-}
-
-template <typename Char>
-int ZBasicString<Char>::Insert(View other, int index) {
-    return WithRoomFor(text_.size() + other.size(), [&] { text_.insert(std::clamp(index, 0, GetLength()), other); });
-}
-
-template <typename Char>
-int ZBasicString<Char>::Remove(int index, int count) {
-    text_.erase(std::clamp(index, 0, GetLength()), std::max(count, 0));
-    return kOk;
-}
-
-template <typename Char>
-int ZBasicString<Char>::AssignSubString(View source, int index, int count) {
-    const View part = source.substr(std::min<size_t>(std::max(index, 0), source.size()), std::max(count, 0));
-    return WithRoomFor(part.size(), [&] { text_.assign(part); });
-}
-
-template <typename Char>
-int ZBasicString<Char>::Fill(Char ch, int count) {
-    Clear();
-    return count < 1 ? kOk : WithRoomFor(count, [&] { text_.assign(count, ch); });
-}
-
-template <typename Char>
-int ZBasicString<Char>::Reverse() {
-    std::reverse(text_.begin(), text_.end());
-    return kOk;
-}
-
-template <typename Char>
-int ZBasicString<Char>::ToUpper() {
-    return MapChars(UpperCase);
-}
-
-template <typename Char>
-int ZBasicString<Char>::ToLower() {
-    return MapChars(LowerCase);
-}
-
-template <typename Char>
-int ZBasicString<Char>::Trim() {
-    const auto is_text = [](Char ch) { return CodeOf(ch) > ' '; };
-    text_.erase(std::find_if(text_.rbegin(), text_.rend(), is_text).base(), text_.end());
-    text_.erase(text_.begin(), std::find_if(text_.begin(), text_.end(), is_text));
-    return kOk;
-}
-
-template <typename Char>
-int ZBasicString<Char>::Replace(View pattern, View replacement) {
-    const View searched = UpToZero<Char>(text_);
-    const auto find_from = [&](size_t start) { return searched.find(pattern, start); };
-    if (pattern.empty()) return 0;
-
-    size_t count = 0;
-    for (size_t at = find_from(0); at != View::npos; at = find_from(at + pattern.size())) ++count;
-    if (count == 0) return 0;
-
-    const size_t length = text_.size() - count * pattern.size() + count * replacement.size();
-    const int code = WithRoomFor(length, [&] {
-        Storage result;
-        result.reserve(length);
-        size_t done = 0;
-        for (size_t at = find_from(0); at != View::npos; at = find_from(done)) {
-            result.append(text_, done, at - done).append(replacement);
-            done = at + pattern.size();
-        }
-        text_.swap(result.append(text_, done));
-    });
-    return code == kOk ? static_cast<int>(count) : code;
-}
-
-template <typename Char>
-int ZBasicString<Char>::Resize(int length, bool keep) {
-    length = std::max(length, 0);
-    if (!keep && length > GetLength()) return WithRoomFor(length, [&] { text_.assign(length, Char()); });
-    return WithRoomFor(length, [&] { text_.resize(length); });
-}
-
-template <typename Char>
-Char* ZBasicString<Char>::SetLength(int length) {
-    return Resize(length) == kOk ? text_.data() : nullptr;
-}
-
-template <typename Char>
-int ZBasicString<Char>::Format(const Char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const int code = FormatList(format, arguments);
-    va_end(arguments);
-    return code;
-}
-
-template <typename Char>
-int ZBasicString<Char>::FormatList(const Char* format, va_list arguments) {
-    return Adopt([&] { return format ? PrintToString(format, arguments) : std::nullopt; });
-}
-
-template <typename Char>
-int ZBasicString<Char>::ConvertFrom(std::basic_string_view<OtherChar> source, int code_page) {
-    Adopt([&] { return Convert(source, code_page); });
-    return GetLength();
+    return SpanOf<Char>(*this, set, start, false);
 }
 
 template <typename Char>
@@ -276,16 +323,80 @@ template <typename Char>
 int ZBasicString<Char>::WriteRegistry(View path) const {
     const std::optional<std::u16string> name = SettingName(path);
     if (!name) return kErrIllegalParameter;
-    return platform::WriteSetting(*name, InWidth<char16_t, Char>(text_)) ? kOk : kErrRegistry;
+    return platform::WriteSetting(*name, InWidth<char16_t, Char>(View(*this))) ? kOk : kErrRegistry;
+}
+
+template <typename Char>
+int ZBasicString<Char>::FormatList(const Char* format, va_list arguments) {
+    return Adopt([&] { return format ? PrintToString(format, arguments) : std::nullopt; });
+}
+
+template <typename Char>
+int ZBasicString<Char>::Resize(int length, bool keep) {
+    length = std::max(length, 0);
+    if (length > kMaxStringLength) return kErrNullPointer;
+    int kept = std::min(length_, length);
+    if (length >= capacity_) {
+        if (!keep) {
+            // Nothing need be carried over.
+            kept = 0;
+            data_.reset();
+            capacity_ = 0;
+        }
+        if (!Reallocate<Char>(data_, length, growth_step_)) return kErrNullPointer;
+        capacity_ = CapacityFor(length, growth_step_);
+    }
+    std::fill(data_.get() + kept, data_.get() + length + 1, Char());
+    length_ = length;
+    return kOk;
+}
+
+template <typename Char>
+bool ZBasicString<Char>::Holds(View text) const {
+    const Char* buffer = data_.get();
+    return !text.empty() && buffer && std::less_equal<>()(buffer, text.data()) &&
+           std::less<>()(text.data(), buffer + capacity_);
+}
+
+template <typename Char>
+int ZBasicString<Char>::Splice(int index, int removed, View inserted) {
+    if (Holds(inserted)) {
+        Storage copy;
+        const int code = WithRoomFor(inserted.size(), [&] { copy.assign(inserted); });
+        return code == kOk ? Splice(index, removed, copy) : code;
+    }
+    const int64_t total = int64_t{length_} - removed + static_cast<int64_t>(inserted.size());
+    if (total > kMaxStringLength) return kErrNullPointer;
+    const int length = static_cast<int>(total);
+    if (length == 0 && !data_) return kOk;
+
+    if (length >= capacity_) {
+        if (!Reallocate<Char>(data_, length, growth_step_)) return kErrNullPointer;
+        capacity_ = CapacityFor(length, growth_step_);
+    }
+    const int tail_index = index + static_cast<int>(inserted.size());
+    std::char_traits<Char>::move(data_.get() + tail_index, data_.get() + index + removed, length_ - index - removed);
+    std::ranges::copy(inserted, data_.get() + index);
+    length_ = length;
+    data_[length_] = Char();
+    return kOk;
 }
 
 template <typename Char>
 template <typename Make>
 int ZBasicString<Char>::Adopt(Make make) {
-    Storage made;
-    const int code = WithRoomFor(0, [&] { made = make().value_or(Storage()); });
+    std::optional<Storage> made;
+    const int code = WithRoomFor(0, [&] { made = make(); });
     Clear();
-    return code != kOk ? code : WithRoomFor(made.size(), [&] { text_.swap(made); });
+    return code != kOk || !made ? code : Splice(0, 0, *made);
+}
+
+template <typename Char>
+void ZBasicString<Char>::Swap(ZBasicString& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(length_, other.length_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(growth_step_, other.growth_step_);
 }
 
 template class ZBasicString<char>;
@@ -312,6 +423,6 @@ ZString UpperCased(std::string_view text) {
     return upper;
 }
 
-std::ostream& operator<<(std::ostream& stream, const ZString& text) { return stream << text.Str(); }
+std::ostream& operator<<(std::ostream& stream, const ZString& text) { return stream << std::string_view(text); }
 
 }  // namespace ZTools

@@ -11,33 +11,35 @@ namespace ZTools {
 
 class ZStringList {
 public:
-    int Count() const { return strings_.Count(); }
-    bool IsEmpty() const { return strings_.IsEmpty(); }
-    void Clear() { strings_.RemoveAll(); }
+    ZStringList() = default;
+    ZStringList(const ZStringList&) = default;
+    ZStringList& operator=(const ZStringList&) = default;
 
+    // In the order of the table that they have always had.
+    virtual ~ZStringList() = default;
+    virtual int Count() const { return strings_.Count(); }
+    virtual void Clear() { strings_.RemoveAll(); }
     // Answers the new string's index.
-    int Add(std::string_view text);
+    virtual int Add(std::string_view text);
     // Removes every string equal to `text`. Answers the number of walks running over the list.
-    int Remove(std::string_view text);
-
-    // For an index outside the list these answer false, the empty text and kErrNotFound.
-    bool SetAt(int index, std::string_view text);
-    const char* CStrAt(int index) const;
-    int GetAt(ZString& out, int index) const;
-
+    virtual int Remove(std::string_view text);
+    // For an index outside the list these three answer false, the empty text and kErrNotFound.
+    virtual bool SetAt(int index, std::string_view text);
     // Appends the pieces of `text` between runs of separator characters; no piece is empty.
-    int Split(const ZString& text, std::string_view separators);
+    virtual int Split(const ZString& text, std::string_view separators);
     // Appends the strings to `out`, with `separator` between neighbours.
-    ZString& Join(ZString& out, std::string_view separator) const;
-
+    virtual ZString& Join(ZString& out, std::string_view separator) const;
+    virtual const char* CStrAt(int index) const;
+    virtual int GetAt(ZString& out, int index) const;
     // The first string that contains `text`; kErrNotFound when none does.
-    int FindContaining(ZString& out, std::string_view text) const;
+    virtual int FindContaining(ZString& out, std::string_view text) const;
     // -1 when no string equals `text`.
-    int IndexOf(std::string_view text) const;
-    bool Contains(std::string_view text) const { return IndexOf(text) >= 0; }
-    bool AnyContains(std::string_view text) const;
-    bool AnyContainedIn(const ZString& text) const;
+    virtual int IndexOf(std::string_view text) const;
+    virtual bool Contains(std::string_view text) const { return IndexOf(text) >= 0; }
+    virtual bool AnyContains(std::string_view text) const;
+    virtual bool AnyContainedIn(const ZString& text) const;
 
+    bool IsEmpty() const { return strings_.IsEmpty(); }
     ZListIterator<ZString> CreateIterator() { return strings_.begin(); }
     auto begin() const { return strings_.begin(); }
     auto end() const { return strings_.end(); }

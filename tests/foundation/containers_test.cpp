@@ -102,6 +102,9 @@ TEST(PointerStack, PoppingAnEmptyStackThrows) {
     stack.Push("top");
     EXPECT_STREQ(stack.Pop(), "top");
     EXPECT_EQ(CatchError([&] { stack.Pop(), stack.Pop(); }), kErrNotAvailable);
+    EXPECT_EQ(stack.GetCapacity(), 32);
+    for (int i = 0; i < 33; ++i) stack.Push("item");
+    EXPECT_EQ(stack.GetCapacity(), 64);
 }
 
 struct CountedEvent : ZEvent {

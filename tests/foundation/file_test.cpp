@@ -122,6 +122,26 @@ TEST(StreamBuffer, AppendsAndReadsWithinItsData) {
     EXPECT_EQ(buffer.Reallocate(2), kOk);
     EXPECT_EQ(buffer.View(), "ab");
     EXPECT_EQ(buffer.GetPosition(), 2);
+    EXPECT_EQ(buffer.Clear(), kOk);
+    EXPECT_EQ(buffer.GetData(), nullptr);
+    EXPECT_EQ(buffer.GetLength() + buffer.GetPosition() + buffer.GetCapacity(), 0);
+}
+
+TEST(StreamBuffer, GrowsByWholeStepsBeyondEachWrite) {
+    const std::string bytes(5000, 'x');
+    const struct {
+        int step;
+        std::vector<int> writes;
+        int capacity;
+    } cases[] = {
+        {1024, {100}, 1024},  {1024, {1024}, 2048}, {1024, {1000, 24}, 1024}, {1024, {1000, 25}, 2048},
+        {1024, {4097}, 5120}, {0, {3}, 4},          {-5, {1, 1}, 2},
+    };
+    for (const auto& row : cases) {
+        ZStreamBuffer buffer(row.step);
+        for (int count : row.writes) EXPECT_EQ(buffer.Write(bytes.data(), count), count);
+        EXPECT_EQ(buffer.GetCapacity(), row.capacity) << "row " << &row - cases;
+    }
 }
 
 }  // namespace

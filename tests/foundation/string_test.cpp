@@ -46,6 +46,62 @@ TEST(String, EditsClampTheirIndexesAndMayUseTheStringItself) {
     }
 }
 
+TEST(String, GrowsInWholeStepsWithRoomForTheZero) {
+    const struct {
+        int length;
+        int narrow;
+        int wide;
+    } cases[] = {{0, 16, 8}, {7, 16, 16}, {8, 16, 16}, {15, 32, 24}, {16, 32, 24}, {31, 48, 40}};
+    for (const auto& row : cases) {
+        ZString narrow;
+        ZWideString wide;
+        EXPECT_EQ(narrow.Resize(row.length), kOk);
+        EXPECT_EQ(wide.Resize(row.length), kOk);
+        EXPECT_EQ(narrow.GetCapacity(), row.narrow) << row.length;
+        EXPECT_EQ(wide.GetCapacity(), row.wide) << row.length;
+        EXPECT_EQ(narrow.CStr()[row.length], '\0');
+    }
+
+    ZString text;
+    EXPECT_STREQ(text.CStr(), "");
+    EXPECT_EQ(text.GetCapacity(), 0);
+    EXPECT_STREQ(text.SetLength(0), "");
+    EXPECT_EQ(text.GetCapacity(), 16);
+    text = "abc";
+    text.Remove(0, 3);
+    EXPECT_EQ(text.GetCapacity(), 16) << "the buffer shrinks only when cleared";
+    text.Clear();
+    EXPECT_EQ(text.GetCapacity(), 0);
+
+    ZString grown;
+    for (int i = 0; i < 1 << 18; ++i) grown.AppendChar('x');
+    EXPECT_EQ(grown.GetLength(), 1 << 18);
+    EXPECT_EQ(grown.GetCapacity() % 16, 0);
+}
+
+TEST(String, KeepsItsCharactersWhereItCanAndCopiesOnlyItsText) {
+    ZString text = "abcdef";
+    EXPECT_STREQ(text.SetLength(3), "abc");
+    text.SetLength(5);
+    EXPECT_EQ(text, "abc\0\0"sv);
+    text.AppendChar(0);
+    EXPECT_EQ(text.GetLength(), 6);
+    EXPECT_STREQ(text.CStr(), "abc");
+
+    ZString copy = text;
+    EXPECT_NE(copy.CStr(), text.CStr());
+    EXPECT_EQ(copy, text);
+    ZString moved = std::move(copy);
+    EXPECT_EQ(moved, text);
+    EXPECT_TRUE(copy.IsEmpty());
+    moved = moved;
+    EXPECT_EQ(moved, text);
+    moved = std::string_view(moved).substr(1, 2);
+    EXPECT_EQ(moved, "bc");
+    moved = "";
+    EXPECT_EQ(moved.GetCapacity(), 0);
+}
+
 TEST(String, ComparesUnsignedAndUpToAZero) {
     EXPECT_EQ(ZString("\xE9").Compare("z"), 1);
     EXPECT_EQ(ZWideString(u"\x8000").Compare(u"z"), 1);
