@@ -7,6 +7,7 @@ build_packages=(
 )
 test_packages=(libgtest-dev libgmock-dev p7zip-full tzdata xvfb openbox xdotool xclip x11-utils)
 format_packages=(clang-format)
+tidy_packages=(clang-tidy)
 bench_packages=(lua5.4 python3)
 fuzz_packages=(clang libclang-rt-dev p7zip-full)  # 7z makes the seeds of module packages
 
