@@ -36,7 +36,7 @@ public:
     ZError(const ZError&) = default;
     ZError& operator=(const ZError&) = default;
 
-    // In the order of the table that they have always had.
+    // Virtual, in the fixed order in which a derived class finds them.
     virtual ~ZError() = default;
     virtual ZError& SetCode(int code) {
         code_ = code;

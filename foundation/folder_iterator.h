@@ -49,8 +49,8 @@ public:
     ZFolderIterator& operator=(const ZFolderIterator&) = default;
     ZFolderIterator& operator=(ZFolderIterator&&) = default;
 
-    // In the order of the table that they have always had. Everything that answers a code answers kErrNotFound when
-    // the iterator stands on no entry.
+    // Virtual, in the fixed order in which a derived class finds them. Everything that answers a code answers
+    // kErrNotFound when the iterator stands on no entry.
     virtual ~ZFolderIterator() = default;
     virtual int Rewind();
     virtual int Next();

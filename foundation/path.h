@@ -42,7 +42,7 @@ public:
     ZPath& operator=(const ZPath&) = default;
     ZPath& operator=(ZPath&&) noexcept = default;
 
-    // In the order of the table that they have always had.
+    // Virtual, in the fixed order in which a derived class finds them.
     virtual ~ZPath() = default;
     virtual const ZString& GetPath() const { return path_; }
     virtual void SetPath(std::string_view text) { *this = ZPath(text); }

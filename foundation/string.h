@@ -59,7 +59,7 @@ public:
     ZBasicString& operator=(const Char* text) { return *this = text ? View(text) : View(); }
     ZBasicString& operator=(const Storage& text) { return *this = View(text); }
 
-    // The operations that a derived text may replace, in the order of the table that they have always had.
+    // The operations that a derived text may replace, in a fixed order.
     virtual ~ZBasicString() = default;
     // Comparing: -1, 0 or 1, with characters taken as unsigned and this string on the left.
     virtual int CompareN(View other, int count) const;

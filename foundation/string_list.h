@@ -15,7 +15,7 @@ public:
     ZStringList(const ZStringList&) = default;
     ZStringList& operator=(const ZStringList&) = default;
 
-    // In the order of the table that they have always had.
+    // Virtual, in the fixed order in which a derived class finds them.
     virtual ~ZStringList() = default;
     virtual int Count() const { return strings_.Count(); }
     virtual void Clear() { strings_.RemoveAll(); }

@@ -19,7 +19,7 @@ public:
     ZStringParser(const ZStringParser&) = default;
     ZStringParser& operator=(const ZStringParser&) = default;
 
-    // In the order of the table that they have always had.
+    // Virtual, in the fixed order in which a derived class finds them.
     virtual ~ZStringParser() = default;
     virtual bool AtEnd() const { return position_ == GetLength(); }
     virtual int GetLength() const { return text_.GetLength(); }

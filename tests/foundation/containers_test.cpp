@@ -107,6 +107,24 @@ TEST(PointerStack, PoppingAnEmptyStackThrows) {
     EXPECT_EQ(stack.GetCapacity(), 64);
 }
 
+TEST(Error, CarriesACodeThatHasItsText) {
+    ZError error(kErrNotFound);
+    EXPECT_EQ(error.SetCode(kErrReadFailed).Assign(ZError(kErrRegistry)).GetCode(), kErrRegistry);
+    EXPECT_EQ(CatchError([] { ThrowIfFailed(kErrAlreadyOpen); }), kErrAlreadyOpen);
+
+    const std::pair<int, const char*> texts[] = {
+        {kErrUnspecified, "Unspecified error"},
+        {kErrNullPointer, "Null-pointer"},
+        {kErrIllegalParameter, "Illegal function parameter"},
+        {kErrReadFailed, "File read failed"},
+        {kErrNotAvailable, "Object not available"},
+        {kErrRegistry, "Registry access failed"},
+        {kErrAlreadyExists, "File or Object already exists"},
+    };
+    for (const auto& [code, text] : texts) EXPECT_STREQ(GenericErrorText(code), text);
+    for (int unknown : {kOk, -20, 1}) EXPECT_EQ(GenericErrorText(unknown), nullptr);
+}
+
 struct CountedEvent : ZEvent {
     CountedEvent(int code, int& living) : ZEvent(code), living(++living) {}
     ~CountedEvent() override { --living; }

@@ -61,6 +61,15 @@ TEST_F(DateTime, FormatsAnyLengthFrom1970On) {
     EXPECT_EQ(Text(epoch, "%2000000000Y"), "");
 }
 
+TEST(Clock, NeverReadsZeroOrStepsBack) {
+    for (double (*clock)() : {ZClock::GetTickCount, ZClock::GetMilliseconds}) {
+        const double first = clock();
+        EXPECT_GT(first, 0);
+        EXPECT_EQ(first, std::floor(first));
+        EXPECT_GE(clock(), first);
+    }
+}
+
 TEST(Delay, ElapsesOnlyWhileStartedAndRetriggers) {
     constexpr double kHour = 3'600'000;
     ZDelay delay;
