@@ -5,7 +5,8 @@ build_packages=(
     libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation
     libpcre2-dev libarchive-dev libpng-dev
 )
-test_packages=(libgtest-dev libgmock-dev p7zip-full tzdata xvfb openbox xdotool xclip x11-utils)
+# ImageMagick's import reads back the pixels of a window on the virtual desktop.
+test_packages=(libgtest-dev libgmock-dev p7zip-full tzdata xvfb openbox xdotool xclip x11-utils imagemagick)
 format_packages=(clang-format)
 tidy_packages=(clang-tidy)
 bench_packages=(lua5.4 python3)
