@@ -45,11 +45,16 @@ void MyPaneManager::Answer(const Line& line) {
     Evaluate(line.text);
 }
 
+// What the line declares is initialised at once, so that a handler that runs before the next expression line finds its
+// variables set, and an initialiser that fails is answered on its own line.
 void MyPaneManager::Declare(const ZString& text) {
     ZILError error = ZCLCompile(GetRuntime(), kTypedSourceName, text.CStr());
     if (!error) error = ZCLLink(GetRuntime());
-    if (!error) PrintResult("OK");
-    if (!TakeCompilerReport() && error) ReportError(error);
+    const bool compiler_said_why = TakeCompilerReport();
+    if (!error) error = ZILRun(GetRuntime());
+    if (!error) return PrintResult("OK");
+    if (compiler_said_why) return;
+    ReportError(GetRuntime()->pending_exception ? GetRuntime()->pending_exception : error);
 }
 
 void MyPaneManager::Evaluate(const ZString& text) {

@@ -55,6 +55,14 @@ TEST_F(TypedLine, ThatFailsLeavesTheCalculatorWorking) {
     EXPECT_EQ(Answer("a + new C().n"), "5");
 }
 
+TEST_F(TypedLine, InTheGlobalScopeIsInitialisedBeforeAHandlerRuns) {
+    EXPECT_EQ(Answer("int idled = 0;", Scope::kGlobal), "OK");
+    EXPECT_EQ(Answer("function Idle(Application app) { idled++; }", Scope::kGlobal), "OK");
+    for (int i = 0; i < 3; ++i) Calculator().desktop.Tick();
+    EXPECT_EQ(Answer("{ ResultOut(idled > 2); idled = 0; }"), "1");
+    EXPECT_EQ(Answer("int never = 1 / idled--;", Scope::kGlobal), "DIVISION BY ZERO EXCEPTION");
+}
+
 TEST_F(TypedLine, KeysStillArriveAfterAPressBesideTheTerminal) {
     Calculator().Enter("");
     Calculator().desktop.Click(Calculator().window.GetWindow(), {570, 100});
