@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "tests/app/calculator_fixture.h"
 
 namespace test {
@@ -69,6 +71,19 @@ TEST_F(TypedLine, KeysStillArriveAfterAPressBesideTheTerminal) {
     Calculator().desktop.Tick();
     Calculator().Type("6*7\r");
     EXPECT_EQ(Calculator().Text(), "6*7\n42");
+}
+
+using Runtime = CalculatorTest;
+
+TEST_F(Runtime, RegistersTheNativeClassesInTheirOrder) {
+    const std::vector<std::string> heads = {"wstring", "Color", "Point",      "Size",         "Rect",    "Random",
+                                            "Timer",   "Math",  "DateTime",   "Application",  "Windows", "XmlDocument",
+                                            "Path",    "File",  "BinaryFile", "FileIterator", "Tovix"};
+    std::vector<std::string> registered;
+    for (const ZILNativeTypeEntry& type : Calculator().manager.GetRuntime()->native_types) {
+        if (std::ranges::find(heads, type.name) != heads.end()) registered.push_back(type.name);
+    }
+    EXPECT_EQ(registered, heads);
 }
 
 using Modules = CalculatorTest;
