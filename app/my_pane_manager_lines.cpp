@@ -48,13 +48,16 @@ void MyPaneManager::Answer(const Line& line) {
 // What the line declares is initialised at once, so that a handler that runs before the next expression line finds its
 // variables set, and an initialiser that fails is answered on its own line.
 void MyPaneManager::Declare(const ZString& text) {
+    const bool was_blocked = GetRuntime()->blocked;
     ZILError error = ZCLCompile(GetRuntime(), kTypedSourceName, text.CStr());
     if (!error) error = ZCLLink(GetRuntime());
     const bool compiler_said_why = TakeCompilerReport();
     if (!error) error = ZILRun(GetRuntime());
     if (!error) return PrintResult("OK");
     if (compiler_said_why) return;
-    ReportError(GetRuntime()->pending_exception ? GetRuntime()->pending_exception : error);
+    // The exception that has just blocked the runtime says more than the blocking does; an earlier one would mislead.
+    const ZILError exception = was_blocked ? 0 : GetRuntime()->pending_exception;
+    ReportError(exception ? exception : error);
 }
 
 void MyPaneManager::Evaluate(const ZString& text) {

@@ -78,7 +78,8 @@ int TovixApp::HandleMessage(const platform::Message& message) {
         case platform::MessageKind::kCreate: OnCreate(); return kMessageHandled;
         case platform::MessageKind::kDestroy: OnDestroy(); return kMessageHandled;
         case platform::MessageKind::kResize:
-            if (pane_window_) pane_window_->GetWindow().SetClientSize(message.size);
+            // A minimised window keeps its views as they were, ready for its return.
+            if (pane_window_ && !GetWindow().IsMinimized()) pane_window_->GetWindow().SetClientSize(message.size);
             return kMessageHandled;
         case platform::MessageKind::kClose: return MayClose() ? ZAppObject::HandleMessage(message) : kMessageHandled;
         default: return ZAppObject::HandleMessage(message);

@@ -44,6 +44,7 @@ TEST_F(TypedLine, ThatFailsLeavesTheCalculatorWorking) {
         {"1 ` 2", Scope::kExpression},
         {"0); } function F() { G(", Scope::kExpression},
         {"/* open", Scope::kGlobal},
+        {"Exit", Scope::kGlobal},
         {"float a = missing;", Scope::kGlobal},
         {"class C { int n; method C() {} }", Scope::kGlobal},
         {"import Library.missing;", Scope::kGlobal},
@@ -63,6 +64,7 @@ TEST_F(TypedLine, InTheGlobalScopeIsInitialisedBeforeAHandlerRuns) {
     for (int i = 0; i < 3; ++i) Calculator().desktop.Tick();
     EXPECT_EQ(Answer("{ ResultOut(idled > 2); idled = 0; }"), "1");
     EXPECT_EQ(Answer("int never = 1 / idled--;", Scope::kGlobal), "DIVISION BY ZERO EXCEPTION");
+    EXPECT_EQ(Answer("int later = 1;", Scope::kGlobal), "Runtime blocked, cannot perform call to script function");
 }
 
 TEST_F(TypedLine, KeysStillArriveAfterAPressBesideTheTerminal) {
