@@ -1,5 +1,7 @@
 #include "foundation/string_list.h"
 
+#include <new>
+
 namespace ZTools {
 namespace {
 
@@ -8,7 +10,13 @@ bool Holds(const ZString& text, std::string_view part) { return part.empty() || 
 }  // namespace
 
 int ZStringList::Add(std::string_view text) {
-    strings_.Append(text);
+    try {
+        strings_.Append(text);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    } catch (const ZError&) {
+        return -1;
+    }
     return Count() - 1;
 }
 

@@ -19,7 +19,7 @@ public:
     virtual ~ZStringList() = default;
     virtual int Count() const { return strings_.Count(); }
     virtual void Clear() { strings_.RemoveAll(); }
-    // Answers the new string's index.
+    // Answers the new string's index, or -1 when there is no room for it.
     virtual int Add(std::string_view text);
     // Removes every string equal to `text`. Answers the number of walks running over the list.
     virtual int Remove(std::string_view text);
