@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr size_t kMaxTexts = 1 << 16;
+
 std::vector<std::string_view> Split(std::string_view input, size_t count) {
     std::vector<std::string_view> parts;
     while (parts.size() + 1 < count && input.find('\0') != std::string_view::npos) {
@@ -42,8 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (4 << 10)) return -1;
     const std::vector<std::string_view> parts = Split({reinterpret_cast<const char*>(data), size}, 4);
 
+    // Millions of long texts are within the generator's limits, and take the sanitizers minutes; the count alone is
+    // quick to make.
     natives::CURLGenerator generator;
-    if (generator.Parse(parts[0])) generator.Generate(parts[1]);
+    if (generator.Parse(parts[0])) {
+        const auto count = generator.Generate("");
+        if (count && count->size() <= kMaxTexts) generator.Generate(parts[1]);
+    }
 
     Format<char>(parts[2], parts[3]);
     const std::u16string wide_format(parts[2].begin(), parts[2].end()), wide_text(parts[3].begin(), parts[3].end());
