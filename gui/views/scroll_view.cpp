@@ -124,13 +124,16 @@ int ScrollView::Open() {
 
 void ScrollView::ResizeTo(int width, int height) {
     ZView::ResizeTo(width, height);
-    if (IsOpen()) Arrange();
+    if (!IsOpen()) return;
+    Arrange();
+    KeepRevealed();
 }
 
 // Arrange lays out all the children; doing that twice would double the work with every nested scroll view.
 void ScrollView::ResizeBy(int dw, int dh) {
     GrowBy(dw, dh);
     Arrange();
+    KeepRevealed();
 }
 
 // Content that sizes itself may stretch the client along with it, so that is watched as well.
@@ -219,11 +222,22 @@ void ScrollView::Reveal(ZView& sender, ZRect place) {
     ZRect visible = client_->GetRect();
     sender.GetAbsoluteRect(place);
     client_->GetAbsoluteRect(visible);
+    revealed_ = place.MovedBy(client_->GetScrollOffset() - visible.TopLeft());
+    RevealInContent(*revealed_);
+}
+
+// A view that has become smaller still shows what was last revealed in it, such as the line being typed.
+void ScrollView::KeepRevealed() {
+    if (client_ && revealed_) RevealInContent(*revealed_);
+}
+
+void ScrollView::RevealInContent(ZRect place) {
+    const ZPoint old_offset = client_->GetScrollOffset();
+    const ZRect visible = ZRect::At(old_offset, client_->GetRect().GetSize());
     const int64_t dx = DistanceToReveal(place.left, place.right, visible.left, visible.right);
     const int64_t dy = DistanceToReveal(place.top, place.bottom, visible.top, visible.bottom);
     if (dx == 0 && dy == 0) return;
 
-    const ZPoint old_offset = client_->GetScrollOffset();
     const ZPoint offset{std::max(SaturateToInt(old_offset.x + dx), 0), std::max(SaturateToInt(old_offset.y + dy), 0)};
     ScrollClientTo(offset);
     SetBarPosition(GetHorizontalBar(), static_cast<float>(offset.x));

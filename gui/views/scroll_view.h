@@ -48,6 +48,8 @@ private:
     int OnScroll(const ScrollEvent& event, int ZPoint::*axis, HScrollBar* bar);
     void ScrollClientTo(ZPoint offset);
     void Reveal(ZView& sender, ZRect place);
+    void KeepRevealed();
+    void RevealInContent(ZRect place);
 
     std::optional<ZColor> background_;
     ScrollBarStyle bar_style_;
@@ -64,6 +66,8 @@ private:
     // As they were when the parts were last laid out.
     ZPoint content_size_;
     ZPoint client_size_;
+    // In the content's coordinates.
+    std::optional<ZRect> revealed_;
 };
 
 }  // namespace ZTools

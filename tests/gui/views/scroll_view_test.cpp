@@ -95,6 +95,11 @@ TEST_F(ScrollViewTest, FollowsATerminalsCursor) {
     EXPECT_EQ(View().GetClient()->GetRect(), (ZRect{1, 1, 190, 99}));
     EXPECT_EQ(Offset().y, 1 + 21 * 14 - 98);
     EXPECT_EQ(CountStalePixels(), 0);
+
+    Resize(200, 60);  // the line being typed stays in sight when the view becomes lower
+    EXPECT_EQ(View().GetClient()->GetHeight(), 58);
+    EXPECT_EQ(Offset().y, 1 + 21 * 14 - 58);
+    EXPECT_EQ(CountStalePixels(), 0);
 }
 
 TEST_F(ScrollViewTest, NestsDeeply) {
