@@ -4,6 +4,9 @@
 // itself. Indexes and counts out of range are clamped. A string may hold zero characters, but the named searches and
 // comparisons stop at the first one. Only ASCII letters have a case. An operation that changes the string answers kOk,
 // or kErrNullPointer when there is no room for the result.
+//
+// Each keeps its text, followed by a zero, in a heap buffer of its own that grows by whole steps and shrinks only when
+// the string is cleared; copies never share a buffer. An empty string may have no buffer, and reads as "" all the same.
 #pragma once
 
 #include <compare>
