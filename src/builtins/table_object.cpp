@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "builtins/string_object.h"
 #include "zilapi.h"
@@ -118,10 +119,15 @@ bool HasKey(Node* node, std::string_view key) {
 // The text is terminated, and its first zero byte ends the key.
 Node* Find(const ZILTable* table, std::string_view text) {
     if (!table->recent) return Descend(table, text.data());
-    Node*& recent = table->recent[KeyEnds(text).Hash() & (table->recent_size - 1)];
-    if (HasKey(recent, text)) return recent;
+    // Two neighbouring slots, the last found first, so that two keys with one hash do not displace each other.
+    Node** pair = table->recent + (KeyEnds(text).Hash() & (table->recent_size - 2));
+    if (HasKey(pair[0], text)) return pair[0];
+    if (HasKey(pair[1], text)) {
+        std::swap(pair[0], pair[1]);
+        return pair[0];
+    }
     Node* node = Descend(table, text.data());
-    if (node) recent = node;
+    if (node) pair[1] = std::exchange(pair[0], node);
     return node;
 }
 
