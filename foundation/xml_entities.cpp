@@ -38,7 +38,7 @@ void XmlUnescapeChars(ZString& text) {
         plain += entity ? entity->character : rest.front();
         rest.remove_prefix(entity ? entity->reference.size() : 1);
     }
-    text = std::move(plain);
+    text = plain;
 }
 
 }  // namespace ZTools

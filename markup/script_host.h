@@ -52,7 +52,7 @@ public:
     int FindDescendantObject(const char* interface_name, const char* name, const char* parent_path,
                              IEventListener** out);
 
-    static const char* GetErrorString(ZError error);
+    static const char* GetErrorString(const ZError& error);
     static const char* GetNodeInterfaceName(const ZMLObjectNode* node);
     static const char* GetNodeTypeName(const ZMLObjectNode* node);
     static const char* GetNodeName(const ZMLObjectNode* node);

@@ -121,6 +121,6 @@ void ZMLScriptHost::SetScriptDirectory(const char* folder) {
 
 const char* ZMLScriptHost::GetScriptDirectory() const { return script_directory_.GetFolder().CStr(); }
 
-const char* ZMLScriptHost::GetErrorString(ZError error) { return ZMLErrorText(error.GetCode()); }
+const char* ZMLScriptHost::GetErrorString(const ZError& error) { return ZMLErrorText(error.GetCode()); }
 
 }  // namespace ZTools

@@ -81,7 +81,7 @@ const ZString* ZMLVariables::FindVariable(const char* name) const {
 int ZMLVariables::ExpandValue(ZString& value) const {
     std::string text = value.Str();
     const int error = Expansion(*this, text).ExpandAll();
-    value = std::move(text);
+    value = text;
     XmlUnescapeChars(value);
     return error == kZMLSyntaxError ? kOk : error;
 }

@@ -15,7 +15,7 @@ public:
 
     ZString Write(const ZMLDocumentNode& parent) {
         WriteChildren(parent.children, 0);
-        return std::move(out_);
+        return out_;
     }
 
 private:
