@@ -24,16 +24,28 @@ install_packages() {
         echo "This is not a Debian or Ubuntu system. If the build fails, install the equivalents of: $*" >&2
         return
     fi
-    local package missing=() as_root=()
+    local package missing=()
     for package in "$@"; do
         is_installed "$package" || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
-    ((EUID == 0)) || as_root=(sudo)
     echo "Installing ${missing[*]}" >&2
-    "${as_root[@]}" apt-get update -qq >&2
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    # One command, so that su asks for the password once.
+    local steps='apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"'
+    as_root sh -c "$steps" sh "${missing[@]}" >&2
+}
+
+# as_root COMMAND...: runs it as root: through sudo or, where there is none (as on a Debian system whose root has a
+# password of its own), through su, which asks for root's password.
+as_root() {
+    if ((EUID == 0)); then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "There is no sudo here; su asks for root's password." >&2
+        su root -c "$(printf '%q ' "$@")"
+    fi
 }
 
 # configure PRESET [CMAKE_ARGUMENT...]: warnings are errors in CI only.
