@@ -8,6 +8,10 @@ namespace zarvel {
 // Interpreter runs, copies and array texts nest on the machine's own stack, which this many levels cannot fill.
 inline constexpr int kMaxNestingDepth = 256;
 
+// A thread that resumes a thread nests like a call, but on stacks of its own; one that resumes a new one without end
+// overflows here rather than filling the memory with stacks.
+inline constexpr int kMaxThreadDepth = 4096;
+
 // A handle has 16 bits for its type id.
 inline constexpr int kMaxTypeCount = 1 << 16;
 

@@ -86,6 +86,7 @@ struct ZILState {
     int run_depth = 0;
     int nesting_depth = 0;  // counted against kMaxNestingDepth
     int native_depth = 0;   // native calls in progress
+    int thread_depth = 0;   // resumed threads that have not yet yielded, counted against kMaxThreadDepth
     bool in_exception_handler = false;
     bool in_init_code = false;
     std::vector<int32_t> saved_addresses;  // of the contexts that calls from native code have saved

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "runtime/limits.h"
 #include "runtime/native_call.h"
 
 namespace zarvel::vm::instructions {
@@ -158,6 +159,8 @@ void ResumeThread(Machine& m, ZILHandle* thread) {
     m.TypeOf(thread, kFamilyThread);
     ZILContext* context = thread->context;
     if (context->resumer) Raise(ZIL_VM_Invalid_Operand);
+    if (m.state->thread_depth >= kMaxThreadDepth) Raise(ZIL_VM_Stack_Overflow);
+    ++m.state->thread_depth;
     context->running_thread = AddRef(OwnerOf(m.state, thread));
     context->resumer = std::exchange(m.state->context, context);
 }
@@ -165,6 +168,7 @@ void ResumeThread(Machine& m, ZILHandle* thread) {
 void LeaveThread(ZILState* state) {
     ZILContext* thread = state->context;
     state->context = std::exchange(thread->resumer, nullptr);
+    --state->thread_depth;
     Release(state, std::exchange(thread->running_thread, nullptr));
 }
 

@@ -289,6 +289,7 @@ TEST_P(Instructions, SwitchThreads) {
     vm.Define("count", "again: copy (sp+0), r1; inc (sp+0); yield; bra @again");
     vm.Define("resume_global", "resume (r2+0)");
     vm.Define("drop_global", "moveh #null, (r2+0); moveh #5, r1; yield");
+    vm.Define("deeper", "newctx %Thread, &deeper, 0, r3; resume r3");
     vm.AddType("Thread", kFamilyThread);
     ZILSetGlobalObjectSize(vm.State(), 1);
     Check(vm,
@@ -303,6 +304,8 @@ TEST_P(Instructions, SwitchThreads) {
               {"yield", "!1000"},
               {"moveh #null, r3; resume r3", "!1002"},
               {"ldz r3; resume r3", "!1004"},
+              // Each thread on stacks of its own, as many as memory would hold.
+              {"newctx %Thread, &deeper, 0, r3; resume r3", "!1001"},
           });
 }
 
