@@ -13,6 +13,12 @@ std::string WithoutLineEnd(std::string text) {
     return text;
 }
 
+// The end of a program's log: a server that fails on every display it tries writes a line for each.
+std::string Tail(const std::string& log) {
+    constexpr size_t kMaxReported = 4096;
+    return log.size() <= kMaxReported ? log : "..." + log.substr(log.size() - kMaxReported);
+}
+
 std::string ReadClipboard(const std::string& format) {
     const Outcome outcome = RunProgram({"xclip", "-selection", "clipboard", "-target", format, "-out"});
     return outcome.exit_code == 0 ? outcome.output : std::string();
@@ -28,7 +34,7 @@ VirtualDesktop::VirtualDesktop() {
                                  folder_.Path("display")},
         folder_.Path("server.log"));
     if (!Eventually([&] { return folder_.Read("display").ends_with('\n'); })) {
-        throw std::runtime_error("Xvfb did not start: " + folder_.Read("server.log"));
+        throw std::runtime_error("Xvfb did not start: " + Tail(folder_.Read("server.log")));
     }
     setenv("DISPLAY", (":" + WithoutLineEnd(folder_.Read("display"))).c_str(), 1);
     setenv("LC_ALL", "C.UTF-8", 1);
@@ -38,7 +44,7 @@ VirtualDesktop::VirtualDesktop() {
                                                      "--startup", "touch " + folder_.Path("managed")},
                             folder_.Path("manager.log"));
     if (!Eventually([&] { return std::filesystem::exists(folder_.Path("managed")); })) {
-        throw std::runtime_error("openbox did not start: " + folder_.Read("manager.log"));
+        throw std::runtime_error("openbox did not start: " + Tail(folder_.Read("manager.log")));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "natives/console/line_editor.h"
@@ -20,6 +21,18 @@ std::string Rows(const platform::ConsoleBuffer& buffer) {
         text += '|';
     }
     return text;
+}
+
+// Closes the window the way a user does. A chord that comes while the window manager is still busy with the window can
+// be lost, so it is pressed again for as long as the window is there.
+void CloseWindow(const test::VirtualDesktop& desktop, const std::string& title) {
+    constexpr int kAttempts = 10;
+    constexpr auto kWait = std::chrono::milliseconds(500);
+    for (int attempt = 0; attempt < kAttempts && !desktop.FindWindow(title).empty(); ++attempt) {
+        desktop.Activate(title);
+        desktop.Press("alt+F4");
+        std::this_thread::sleep_for(kWait);
+    }
 }
 
 TEST(ConsoleBuffer, WrapsScrollsAndMovesAreas) {
@@ -103,8 +116,7 @@ TEST(Console, TakesKeysAndMouseInARealWindowUntilThatIsClosed) {
         const std::string window = desktop.Activate("^Events$");
         desktop.Press("ctrl+q");
         desktop.Xdotool({"mousemove", "--window", window, "20", "20", "click", "3"});
-        desktop.Activate("^Waiting$");
-        desktop.Press("alt+F4");
+        CloseWindow(desktop, "^Waiting$");
     });
     const test::ScriptResult result = RunWithConsole(R"(
         Print(console.ReadString(2) + console.ReadString(80) == "abc\r\n");
@@ -153,7 +165,7 @@ TEST(Console, PaintsItsCellsWhileAScriptWaits) {
         test::Eventually([&] { return PixelOf(window, 3, 3) != "#000000"; });
         for (const auto& [x, y] : {std::pair{3, 3}, {40, 3}, {3, 50}, {200, 100}})
             pixels.push_back(PixelOf(window, x, y));
-        desktop.Press("alt+F4");
+        CloseWindow(desktop, "^Painted$");
     });
     const test::ScriptResult result = RunWithConsole(R"(
         Console::SetTitle("Painted");
