@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/error.h"
+#include "fuzz/scratch_folder.h"
 #include "gui/drawing/bitmap.h"
 #include "platform/dialog.h"
 
@@ -19,14 +20,9 @@ bool WriteFile(const char* name, const uint8_t* data, size_t size) {
     return std::fclose(file) == 0 && written;
 }
 
-std::string folder;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char name[] = "/tmp/tovix-fuzz-images-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    folder = name;
     // The PNG decoder shows what it objects to.
     platform::SetDialogPresenter([](const platform::Dialog&) { return platform::DialogAnswer::kOk; });
     return 0;
@@ -35,8 +31,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1 << 20)) return -1;
     const int mode = data[size - 1] % 4;  // 3 is no kind at all
+    const ZTools::fuzz::ScratchFolder folder("images");
     for (const char* name : {"/image.bmp", "/image.png"}) {
-        const std::string path = folder + name;
+        const std::string path = folder.Path() + name;
         if (!WriteFile(path.c_str(), data, size)) std::abort();
         ZTools::ZBitmap bitmap;
         if (bitmap.Load(path, mode) != ZTools::kOk || data[size - 1] < 128) continue;

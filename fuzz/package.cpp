@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/scratch_folder.h"
+
 namespace {
 
 constexpr size_t kMaxNames = 16;
@@ -30,27 +32,19 @@ std::vector<std::string> NamesIn(const uint8_t* data, size_t size) {
     return names;
 }
 
-std::string folder;
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char name[] = "/tmp/tovix-fuzz-package-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    folder = name;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1 << 20)) return -1;
-    std::FILE* file = std::fopen((folder + "/modules.zpac").c_str(), "wb");
+    const ZTools::fuzz::ScratchFolder folder("package");
+    std::FILE* file = std::fopen((folder.Path() + "/modules.zpac").c_str(), "wb");
     if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
 
     std::vector<std::string> names = NamesIn(data, size);
     names.push_back("missing");
     for (size_t count = names.size(), i = count; i-- > 0;) names.push_back(names[i]);
 
-    std::unique_ptr<ZTools::ZPackage> package = ZTools::ZPackage::Open(folder, true);
+    std::unique_ptr<ZTools::ZPackage> package = ZTools::ZPackage::Open(folder.Path(), true);
     if (!package) return 0;
     for (const std::string& name : names) {
         std::unique_ptr<ZTools::ZPackageStream> stream = ZTools::ZPackage::OpenStream(name);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "compiler/zilcompiler.h"
+#include "fuzz/scratch_folder.h"
 #include "natives/library.h"
 #include "natives/network/network_classes.h"
 #include "natives/text/text_classes.h"
@@ -40,17 +41,13 @@ ZILError RegisterHarmlessClasses(ZILState* state) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Whatever a script writes, such as bindings or listings, lands in a folder of its own. Paths of inputs and corpus
-    // folders are therefore absolute.
-    char folder[] = "/tmp/tovix-fuzz-zarvel-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > kMaxInput) return -1;
     std::string_view input(reinterpret_cast<const char*>(data), size);
+    // Whatever a script writes, such as bindings or listings, lands in a folder of its own. Paths of inputs and corpus
+    // folders are therefore absolute.
+    const ZTools::fuzz::ScratchFolder folder("zarvel");
+    if (chdir(folder.Path().c_str()) != 0) std::abort();
     test::ScriptHost host("", RegisterHarmlessClasses);
     host.ImportHost();
     for (size_t index = 0; index < kMaxTexts && !input.empty(); ++index) {
