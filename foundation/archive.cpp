@@ -84,6 +84,13 @@ ZArchive::ZArchive(platform::FilePtr file) : file_(std::move(file)) {}
 
 ZArchive::~ZArchive() = default;
 
+std::vector<std::string> ZArchive::Names() const {
+    std::vector<std::string> names;
+    names.reserve(entries_.size());
+    for (const Entry& entry : entries_) names.push_back(entry.name);
+    return names;
+}
+
 std::optional<std::string> ZArchive::Extract(std::string_view name) {
     const ZString wanted = WithBackslashes(name);
     const auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& candidate) {

@@ -30,6 +30,8 @@ public:
     // The content of the first file of that name, by the rules of ZPackage::NameEquals; nothing when there is none or
     // it is damaged.
     std::optional<std::string> Extract(std::string_view name);
+    // The names of the entries, in the archive's order.
+    std::vector<std::string> Names() const;
 
 private:
     class Reader;

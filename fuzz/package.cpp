@@ -1,34 +1,28 @@
 // Module packages: a 7z archive named modules.zpac, opened as the calculator opens it, and each of its files read
 // through the package, in their order and then backwards, so that both the files kept on the way and those decoded
-// again are read. The names come from a pass of libarchive's own.
+// again are read. The names come from a reading of the archive's own table of contents.
 #include "foundation/package.h"
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/archive.h"
 #include "fuzz/scratch_folder.h"
+#include "platform/files.h"
 
 namespace {
 
 constexpr size_t kMaxNames = 16;
 
-std::vector<std::string> NamesIn(const uint8_t* data, size_t size) {
-    std::vector<std::string> names;
-    archive* reader = archive_read_new();
-    archive_read_support_format_7zip(reader);
-    if (archive_read_open_memory(reader, data, size) == ARCHIVE_OK) {
-        archive_entry* entry = nullptr;
-        while (names.size() < kMaxNames && archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
-            if (const char* name = archive_entry_pathname(entry)) names.emplace_back(name);
-        }
-    }
-    archive_read_free(reader);
+std::vector<std::string> NamesIn(const std::string& path) {
+    std::unique_ptr<ZTools::ZArchive> archive = ZTools::ZArchive::Open(platform::OpenFile(path, "rb"));
+    if (!archive) return {};
+    std::vector<std::string> names = archive->Names();
+    if (names.size() > kMaxNames) names.resize(kMaxNames);
     return names;
 }
 
@@ -37,10 +31,11 @@ std::vector<std::string> NamesIn(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1 << 20)) return -1;
     const ZTools::fuzz::ScratchFolder folder("package");
-    std::FILE* file = std::fopen((folder.Path() + "/modules.zpac").c_str(), "wb");
+    const std::string path = folder.Path() + "/modules.zpac";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
 
-    std::vector<std::string> names = NamesIn(data, size);
+    std::vector<std::string> names = NamesIn(path);
     names.push_back("missing");
     for (size_t count = names.size(), i = count; i-- > 0;) names.push_back(names[i]);
 

@@ -2,7 +2,6 @@
 // is, the others run in the same runtime one after the other, as typed lines do. Only classes that reach neither files,
 // processes, windows nor the network are registered, and the fuzzing build stops a runtime after a bounded number of
 // instructions, so that what the input does is all there is to see.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "natives/library.h"
 #include "natives/network/network_classes.h"
 #include "natives/text/text_classes.h"
+#include "platform/files.h"
 #include "tests/runner/script_host.h"
 
 namespace {
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever a script writes, such as bindings or listings, lands in a folder of its own. Paths of inputs and corpus
     // folders are therefore absolute.
     const ZTools::fuzz::ScratchFolder folder("zarvel");
-    if (chdir(folder.Path().c_str()) != 0) std::abort();
+    if (!platform::SetCurrentDirectory(folder.Path())) std::abort();
     test::ScriptHost host("", RegisterHarmlessClasses);
     host.ImportHost();
     for (size_t index = 0; index < kMaxTexts && !input.empty(); ++index) {
