@@ -336,19 +336,26 @@ int ZBasicString<Char>::Resize(int length, bool keep) {
     length = std::max(length, 0);
     if (length > kMaxStringLength) return kErrNullPointer;
     int kept = std::min(length_, length);
-    if (length >= capacity_) {
-        if (!keep) {
-            // Nothing need be carried over.
-            kept = 0;
-            data_.reset();
-            capacity_ = 0;
-        }
-        if (!Reallocate<Char>(data_, length, growth_step_)) return kErrNullPointer;
+    if (!keep && length >= capacity_) {
+        // Nothing need be carried over, so the old buffer goes only once a new one is there.
+        decltype(data_) fresh;
+        if (!Reallocate<Char>(fresh, length, growth_step_)) return kErrNullPointer;
+        data_ = std::move(fresh);
         capacity_ = CapacityFor(length, growth_step_);
+        kept = 0;
     }
+    if (!Reserve(length)) return kErrNullPointer;
     std::fill(data_.get() + kept, data_.get() + length + 1, Char());
     length_ = length;
     return kOk;
+}
+
+template <typename Char>
+bool ZBasicString<Char>::Reserve(int length) {
+    if (length < capacity_) return true;
+    if (!Reallocate<Char>(data_, length, growth_step_)) return false;
+    capacity_ = CapacityFor(length, growth_step_);
+    return true;
 }
 
 template <typename Char>
@@ -370,10 +377,7 @@ int ZBasicString<Char>::Splice(int index, int removed, View inserted) {
     const int length = static_cast<int>(total);
     if (length == 0 && !data_) return kOk;
 
-    if (length >= capacity_) {
-        if (!Reallocate<Char>(data_, length, growth_step_)) return kErrNullPointer;
-        capacity_ = CapacityFor(length, growth_step_);
-    }
+    if (!Reserve(length)) return kErrNullPointer;
     const int tail_index = index + static_cast<int>(inserted.size());
     std::char_traits<Char>::move(data_.get() + tail_index, data_.get() + index + removed, length_ - index - removed);
     std::ranges::copy(inserted, data_.get() + index);

@@ -154,6 +154,9 @@ private:
 
     std::basic_string_view<Char> Characters() const { return View(data_.get(), length_); }
     std::span<Char> Characters() { return {data_.get(), static_cast<size_t>(length_)}; }
+    // Gives the buffer room for `length` characters and the zero, by the growth rule; false, with nothing changed,
+    // when there is none.
+    bool Reserve(int length);
     // Whether `text` lies in this string's buffer.
     bool Holds(View text) const;
     // Puts `inserted` in place of `removed` characters at `index`, which are within the text.
