@@ -54,8 +54,7 @@ TEST_F(Branches, UnwindFromTheBottomWhenAnObjectFails) {
     Recorder::refused = "b: EndInitialize";
     EXPECT_EQ(host_.CreateBranch("top"), Recorder::kRefusal);
 
-    std::vector<std::string> expected(kCreation.begin(),
-                                      std::find(kCreation.begin(), kCreation.end(), Recorder::refused) + 1);
+    std::vector<std::string> expected = Recorder::UpToRefusal(kCreation);
     expected.insert(expected.end(), {kChildDestroy, "b: Destroy", kChildDestroy, "a: Destroy", "top: Destroy"});
     EXPECT_THAT(Recorder::journal, ElementsAreArray(expected));
     ASSERT_EQ(boxes_.size(), 1u);

@@ -92,8 +92,7 @@ TEST_F(Document, UnwindsWhenAPartFailsWithOneBoxForTheFailure) {
     Recorder::refused = "second: Finish";
     EXPECT_EQ(host_.CreateBranch("all"), Recorder::kRefusal);
 
-    std::vector<std::string> expected(kCreation.begin(),
-                                      std::find(kCreation.begin(), kCreation.end(), Recorder::refused) + 1);
+    std::vector<std::string> expected = Recorder::UpToRefusal(kCreation);
     expected.insert(expected.end(), kDestruction.begin(), kDestruction.end());
     EXPECT_THAT(Recorder::journal, ElementsAreArray(expected));
     EXPECT_EQ(Recorder::alive, 0);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ struct Recorder : IEventListener {
     explicit Recorder(const char* text) : declaration(text) { ++alive; }
     ~Recorder() override { --alive; }
     int HandleEvent(ZEvent* event) override;
+
+    // The events as far as the refused one, which is among them.
+    static std::vector<std::string> UpToRefusal(const std::vector<std::string>& events) {
+        return {events.begin(), std::find(events.begin(), events.end(), refused) + 1};
+    }
 
     const char* declaration;
     std::string name;
