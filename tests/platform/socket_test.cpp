@@ -1,44 +1,22 @@
 #include "platform/socket.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <string>
 
-#include "platform/system/descriptor.h"
+#include "platform/system/loopback_listener.h"
 
 namespace platform {
 namespace {
 
 constexpr int kPatienceMs = 200;
-
-// A listener on the loopback address that accepts nobody. With no room in its queue, a connection is never answered.
-class Listener {
-public:
-    explicit Listener(int queue = 0) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        auto* generic = reinterpret_cast<sockaddr*>(&address);
-        const bool listening = bind(socket_.Get(), generic, size) == 0 && listen(socket_.Get(), queue) == 0 &&
-                               getsockname(socket_.Get(), generic, &size) == 0;
-        EXPECT_TRUE(listening);
-        port_ = ntohs(address.sin_port);
-    }
-
-    uint16_t Port() const { return port_; }
-    Descriptor Accept() const { return Descriptor(accept(socket_.Get(), nullptr, nullptr)); }
-
-private:
-    Descriptor socket_{socket(AF_INET, SOCK_STREAM, 0)};
-    uint16_t port_ = 0;
-};
+// With no room in its queue, a listener that accepts nobody never answers a connection.
+constexpr int kNoQueue = 0;
 
 TEST(Socket, GivesUpOnAPeerThatDoesNotAnswer) {
-    const Listener listener;
+    const LoopbackListener listener(kNoQueue);
+    ASSERT_NE(listener.Port(), 0);
     const auto queued = Connect("127.0.0.1", listener.Port(), kPatienceMs);
     ASSERT_TRUE(queued);
 
@@ -49,7 +27,8 @@ TEST(Socket, GivesUpOnAPeerThatDoesNotAnswer) {
 }
 
 TEST(Socket, APeerThatGoesAwayIsAnAnswerAndNoSignal) {
-    const Listener listener(1);
+    const LoopbackListener listener(1);
+    ASSERT_NE(listener.Port(), 0);
     const auto connection = Connect("127.0.0.1", listener.Port(), kPatienceMs);
     ASSERT_TRUE(connection);
     Descriptor peer = listener.Accept();

@@ -1,9 +1,6 @@
 // A web server on the loopback address that answers each path with the bytes it was given for it.
 #pragma once
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -11,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/descriptor.h"
+#include "platform/system/loopback_listener.h"
 
 namespace test {
 
@@ -19,22 +16,13 @@ class HttpServer {
 public:
     // It hangs up after each answer, except on paths that begin with "/stall".
     HttpServer(std::initializer_list<std::pair<const std::string, std::string>> answers) : answers_(answers) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        auto* generic = reinterpret_cast<sockaddr*>(&address);
-        if (bind(listener_.Get(), generic, size) || listen(listener_.Get(), SOMAXCONN) ||
-            getsockname(listener_.Get(), generic, &size)) {
-            throw std::runtime_error("cannot listen");
-        }
-        port_ = ntohs(address.sin_port);
+        if (listener_.Port() == 0) throw std::runtime_error("cannot listen");
         thread_ = std::jthread([this] { Serve(); });
     }
-    ~HttpServer() { shutdown(listener_.Get(), SHUT_RDWR); }
+    ~HttpServer() { listener_.Stop(); }
 
-    uint16_t Port() const { return port_; }
-    std::string Url(const std::string& path = {}) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    uint16_t Port() const { return listener_.Port(); }
+    std::string Url(const std::string& path = {}) const { return "http://127.0.0.1:" + std::to_string(Port()) + path; }
 
     std::string LastRequest() {
         const std::lock_guard lock(mutex_);
@@ -44,7 +32,7 @@ public:
 private:
     void Serve() {
         std::vector<platform::Descriptor> stalled;
-        while (platform::Descriptor client{accept(listener_.Get(), nullptr, nullptr)}) {
+        while (platform::Descriptor client = listener_.Accept()) {
             const std::string request = ReadRequest(client);
             {
                 const std::lock_guard lock(mutex_);
@@ -53,7 +41,7 @@ private:
             const size_t start = request.find(' ') + 1;
             const std::string path = request.substr(start, request.find(' ', start) - start);
             const std::string& answer = answers_[path];
-            send(client.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
+            platform::LoopbackListener::Send(client, answer);
             if (path.starts_with("/stall")) stalled.push_back(std::move(client));
         }
     }
@@ -71,8 +59,7 @@ private:
     }
 
     std::map<std::string, std::string> answers_;
-    platform::Descriptor listener_{socket(AF_INET, SOCK_STREAM, 0)};
-    uint16_t port_ = 0;
+    platform::LoopbackListener listener_;
     std::mutex mutex_;
     std::string last_request_;
     std::jthread thread_;
