@@ -21,6 +21,10 @@ bool IsKnownCodePage(int code_page);
 
 std::optional<std::u16string> DecodeText(std::string_view bytes, int code_page);
 std::optional<std::string> EncodeText(std::u16string_view text, int code_page);
+// The same, but a letter followed by combining marks becomes the one character that the code page has for them, where
+// it has none for the marks themselves: "e" with a combining acute is 0xE9 in the western code page, and one '?' in
+// ASCII.
+std::optional<std::string> EncodeComposed(std::u16string_view text, int code_page);
 
 // Between the bytes of typed text and what the desktop takes.
 std::string WesternToUtf8(std::string_view bytes);

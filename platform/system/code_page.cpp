@@ -3,11 +3,14 @@
 #include <iconv.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
+
+#include "platform/system/letter_compositions.h"
 
 namespace platform {
 namespace {
@@ -126,6 +129,12 @@ public:
         }
     }
 
+    // For a character other than the question mark.
+    bool Has(char16_t code) {
+        const char16_t one[] = {code};
+        return Encode({one, 1}) != "?";
+    }
+
 private:
     bool IsGap(char16_t code) const {
         return number_ == kCodePageWestern && kWesternGaps.find(code) != std::u16string_view::npos;
@@ -135,6 +144,16 @@ private:
     Converter decoder_;
     Converter encoder_;
 };
+
+std::optional<char16_t> Composed(char16_t letter, char16_t mark) {
+    const LetterComposition key{letter, mark, 0};
+    const auto before = [](const LetterComposition& a, const LetterComposition& b) {
+        return a.letter != b.letter ? a.letter < b.letter : a.mark < b.mark;
+    };
+    const auto* found = std::lower_bound(std::begin(kLetterCompositions), std::end(kLetterCompositions), key, before);
+    if (found == std::end(kLetterCompositions) || found->letter != letter || found->mark != mark) return std::nullopt;
+    return found->composed;
+}
 
 // Null where the system has none, which leaves the thread's locale as it is.
 locale_t Utf8Locale() {
@@ -156,6 +175,23 @@ std::optional<std::string> EncodeText(std::u16string_view text, int code_page) {
     CodePage* page = CodePage::Find(code_page);
     if (!page) return std::nullopt;
     return page->Encode(text);
+}
+
+std::optional<std::string> EncodeComposed(std::u16string_view text, int code_page) {
+    CodePage* page = CodePage::Find(code_page);
+    if (!page) return std::nullopt;
+    std::u16string composed;
+    composed.reserve(text.size());
+    for (const char16_t code : text) {
+        const std::optional<char16_t> letter = composed.empty() ? std::nullopt : Composed(composed.back(), code);
+        // Like any other character that the code page lacks, a letter and mark that it cannot write become one '?'.
+        if (letter && !page->Has(code)) {
+            composed.back() = page->Has(*letter) ? *letter : u'?';
+        } else {
+            composed += code;
+        }
+    }
+    return page->Encode(composed);
 }
 
 std::string WesternToUtf8(std::string_view bytes) {

@@ -56,6 +56,29 @@ TEST(CodePage, EveryByteOfALongWesternTextSurvives) {
     EXPECT_EQ(EncodeText(*DecodeText(bytes, kCodePageWestern), kCodePageWestern), bytes);
 }
 
+TEST(CodePage, ComposesALetterAndItsMarksWhereThePageLacksTheMarks) {
+    const struct {
+        int page;
+        std::u16string_view text;
+        std::string_view bytes;
+    } cases[] = {
+        {1252, u"cafe\u0301!", "caf\xE9!"},
+        {1252, u"A\u030A\u0301", "?"},  // one letter, which the page lacks
+        {1252, u"\u0301e", "?e"},
+        {1252, u"n\u0303o\u0308", "\xF1\xF6"},
+        {1250, u"Z\u030C", "\x8E"},
+        {1251, u"\u0438\u0306", "\xE9"},
+        {1253, u"\u03B1\u0301", "\xDC"},
+        {kCodePageAscii, u"e\u0301x", "?x"},
+        {1252, u"x\u0301", "x?"},     // no such letter anywhere
+        {1258, u"e\u0301", "e\xEC"},  // a page with marks keeps them
+        {kCodePageUtf8, u"e\u0301", "e\xCC\x81"},
+        {1252, u"", ""},
+    };
+    for (const auto& row : cases) EXPECT_EQ(EncodeComposed(row.text, row.page), row.bytes) << row.page;
+    EXPECT_FALSE(EncodeComposed(u"e", 12345));
+}
+
 TEST(CodePage, RefusesUnknownNumbers) {
     EXPECT_FALSE(IsKnownCodePage(-5));
     EXPECT_FALSE(DecodeText("a", 12345));
