@@ -3,8 +3,9 @@
 // The library's classes share these conventions, which are that table's defaults:
 // - Objects live on the general heap, and their handles own them.
 // - The version is 1.0.0.0, the author kAuthorName, and the declaration is appended to the compiler's buffer.
-// - A number that is missing or of the other kind reads as 0. A missing or wrong string, array, delegate or object
-//   raises an exception, unless the body takes it as a pointer, an optional or a handle.
+// - A number that is missing or of the other kind reads as 0, and a text that is missing or no string as the empty
+//   text. A missing or wrong array, delegate or object raises an exception, unless the body takes it as a pointer, an
+//   optional or a handle.
 // - A class that scripts use along with others names them as its family, and is the only one a host registers.
 #pragma once
 

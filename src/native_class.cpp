@@ -88,7 +88,7 @@ inline ZILError NativeClass::Call(ZILState* state, ZILLong index, bool is_static
     if (!is_static && !self) return ZIL_VM_Null_Reference;
     const NativeMember& row = *functions_[index].row;
     return Catching([&] {
-        row.invoke_(row.body_, {state, self, state->context->top - (is_static ? 0 : 1), table_.wrong_numbers});
+        row.invoke_(row.body_, {state, self, state->context->top - (is_static ? 0 : 1)});
         return ZIL_No_Exception;
     });
 }

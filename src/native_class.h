@@ -71,7 +71,6 @@ private:
         ZILState* state;
         void* self;             // null for a static function
         ZILHandle** arguments;  // by the position among a body's parameters, the object being the first
-        WrongNumbers wrong_numbers;
     };
 
     // All bodies of one signature share this code.
@@ -107,8 +106,8 @@ private:
     };
 
     template <class T>
-    static constexpr bool kMayBeSelf = std::is_lvalue_reference_v<T>&&
-        std::is_lvalue_reference_v<decltype(FromScript<T>(nullptr, nullptr, WrongNumbers::kRaise))>;
+    static constexpr bool kMayBeSelf =
+        std::is_lvalue_reference_v<T>&& std::is_lvalue_reference_v<decltype(FromScript<T>(nullptr, nullptr))>;
 
     template <class T>
     static const ObjectKind* KindOf() {
@@ -120,11 +119,11 @@ private:
     static decltype(auto) Unpack(const Call& call) {
         if constexpr (std::is_same_v<T, ZILState*>) {
             return +call.state;
+        } else if constexpr (kPosition == 0 && kMayBeSelf<T>) {
+            if (call.self) return static_cast<T>(*static_cast<std::remove_cvref_t<T>*>(call.self));
+            return static_cast<T>(FromScript<T>(call.state, call.arguments[kPosition]));
         } else {
-            if constexpr (kPosition == 0 && kMayBeSelf<T>) {
-                if (call.self) return *static_cast<std::remove_cvref_t<T>*>(call.self);
-            }
-            return FromScript<T>(call.state, call.arguments[kPosition], call.wrong_numbers);
+            return FromScript<T>(call.state, call.arguments[kPosition]);
         }
     }
 
@@ -254,7 +253,6 @@ public:
         NativeObjects objects = {};
         unsigned refuses = 0;              // NativeRefusal flags
         bool returns_declaration = false;  // through the output pointer, rather than appending it to the buffer
-        WrongNumbers wrong_numbers = WrongNumbers::kReadAsZero;
         std::span<const NativeMember> members = {};
     };
 

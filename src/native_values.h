@@ -5,7 +5,8 @@
 //   double, float                    a float                                 a float
 //   std::string_view, std::string    a string, zero bytes included           a new string
 //   const char*                      a string, up to its first zero byte     a new string; nullptr gives null
-//   const ZILString&, const ZILArray&  the object itself                     -
+//   const ZILString&                 the object itself                       -
+//   const ZILArray&                  the object itself                       -
 //   ZILStringPtr, ZILArrayPtr        -                                       the object, which is handed over
 //   std::vector<X>                   -                                       a new array
 //   T&, const T&                     an object of the class that has T       a new object, copied
@@ -16,8 +17,10 @@
 //   ZILHandle*, ZILHandleRef         any value, null too                     that value; no handle gives null
 //   ZILState*                        the state; takes up no argument         -
 //
-// Null where it is not allowed raises ZIL_VM_Null_Reference, and a value of another type ZIL_VM_Type_Mismatch. A view
-// of a string or of an array's elements is good until script code runs, which may change either in place.
+// A number of another kind, null too, reads as 0, and a text that is no string as the empty text, as NTLGetArgInt and
+// NTLGetArgString read them; a const ZILString* is then null. Otherwise null where it is not allowed raises
+// ZIL_VM_Null_Reference, and a value of another type ZIL_VM_Type_Mismatch. A view of a string or of an array's elements
+// is good until script code runs, which may change either in place.
 #pragma once
 
 #include <atomic>
@@ -174,26 +177,26 @@ private:
     ZILHandleRef handle_;
 };
 
-// What becomes of a value that is not the kind of number needed.
-enum class WrongNumbers { kReadAsZero, kRaise };
+// Where a string argument that is no string is read.
+inline const ZILString kNoText{};
 
 // The C++ value for a script value, by the table above.
 template <class T>
-decltype(auto) FromScript(ZILState* state, ZILHandle* value,
-                          [[maybe_unused]] WrongNumbers wrong = WrongNumbers::kRaise) {
+decltype(auto) FromScript(ZILState* state, ZILHandle* value) {
     using Plain = std::remove_cvref_t<T>;
+    const bool is_text = value->type == type_string;
     if constexpr (kIsScriptInt<Plain>) {
-        if (value->type == type_int) return static_cast<Plain>(value->int_value);
-        if (wrong == WrongNumbers::kRaise) RaiseUnfit(value);
-        return Plain{};
+        return value->type == type_int ? static_cast<Plain>(value->int_value) : Plain{};
     } else if constexpr (std::is_floating_point_v<Plain>) {
-        if (value->type == type_float) return static_cast<Plain>(value->float_value);
-        if (wrong == WrongNumbers::kRaise) RaiseUnfit(value);
-        return Plain{};
+        return value->type == type_float ? static_cast<Plain>(value->float_value) : Plain{};
     } else if constexpr (kIsText<Plain>) {
-        return Plain(ExpectObject<ZILString>(state, value).View());
+        return Plain(is_text ? value->string->View() : std::string_view());
     } else if constexpr (std::is_same_v<Plain, const char*>) {
-        return ExpectObject<ZILString>(state, value).CStr();
+        return is_text ? value->string->CStr() : "";
+    } else if constexpr (std::is_same_v<T, const ZILString&>) {
+        return is_text ? std::as_const(*value->string) : kNoText;
+    } else if constexpr (std::is_same_v<Plain, const ZILString*>) {
+        return static_cast<const ZILString*>(is_text ? value->string : nullptr);
     } else if constexpr (std::is_convertible_v<Plain, const ZILHandle*>) {
         return +value;
     } else if constexpr (std::is_same_v<Plain, ZILHandleRef>) {
@@ -201,7 +204,7 @@ decltype(auto) FromScript(ZILState* state, ZILHandle* value,
     } else if constexpr (std::is_same_v<Plain, Delegate>) {
         return Delegate(state, value);
     } else if constexpr (kIsA<Plain, std::optional>) {
-        return value->IsNull() ? Plain() : Plain(FromScript<typename Plain::value_type>(state, value, wrong));
+        return value->IsNull() ? Plain() : Plain(FromScript<typename Plain::value_type>(state, value));
     } else if constexpr (std::is_pointer_v<Plain>) {
         return value->IsNull() ? nullptr : &ExpectObject<std::remove_cv_t<std::remove_pointer_t<Plain>>>(state, value);
     } else {

@@ -87,8 +87,9 @@ void WriteNumber(BinaryFile& self, int number) {
     self.file.Write(bytes, kSize);
 }
 
+// A negative length reads nothing.
 std::vector<uint8_t> ReadBytes(BinaryFile& self, int length) {
-    const ZString bytes = BinaryFile::ReadUpTo(self, length);
+    const ZString bytes = BinaryFile::ReadUpTo(self, std::max(length, 0));
     return {bytes.begin(), bytes.end()};
 }
 

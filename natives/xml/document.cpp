@@ -15,8 +15,6 @@ std::shared_ptr<ZMLDocumentNode> NewRoot() {
 
 }  // namespace
 
-ZMLDocument::ZMLDocument() : root_(NewRoot()) {}
-
 int ZMLDocument::Parse(const ZString& text) {
     // The text may be a part of the old tree.
     const std::shared_ptr<ZMLDocumentNode> old_root = std::exchange(root_, NewRoot());
@@ -24,7 +22,7 @@ int ZMLDocument::Parse(const ZString& text) {
 }
 
 int ZMLDocument::Write(ZString& out) const {
-    out = WriteIndentedXml(*root_);
+    out = root_ ? WriteIndentedXml(*root_) : ZString();
     return kOk;
 }
 

@@ -12,9 +12,10 @@
 
 namespace ZTools {
 
+// Until it first parses a text, a document has no tree: no path finds or makes an element, and it writes as "".
 class ZMLDocument {
 public:
-    ZMLDocument();
+    ZMLDocument() = default;
     ZMLDocument(const ZMLDocument&) = delete;
     ZMLDocument& operator=(const ZMLDocument&) = delete;
 

@@ -14,7 +14,7 @@ extern const NativeClass kTableClass;
 extern const NativeClass kRuntimeClass;
 extern const NativeClass kExceptionClass;
 
-// A built-in class has the library's version, and raises an exception for a number that is missing.
+// A built-in class has the library's version.
 NativeClass BuiltInClass(NativeClass::Table table);
 
 // Objects that come from the state's allocator, by way of their own primitives.

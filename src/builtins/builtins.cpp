@@ -6,7 +6,6 @@ namespace zarvel {
 
 NativeClass BuiltInClass(NativeClass::Table table) {
     table.version = ZIL_LIBRARY_VERSION;
-    table.wrong_numbers = WrongNumbers::kRaise;
     return NativeClass(std::move(table));
 }
 

@@ -2,8 +2,10 @@
 // arguments, on objects with and without a constructor run. Whatever the call, its answer is a result or an error code.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 #include <set>
@@ -66,9 +68,26 @@ std::string DeclarationOf(ZILState* state, NTLTypeProc proc) {
     return returned ? static_cast<const char*>(returned) : ZCLString_CStr(&appended);
 }
 
+const std::regex kFunction(R"(\b(function|method|accessor|explicit)\b[^;(]*?(\w+)\s*\(([^)]*)\))");
+
+// The methods of the script interface that a class implements, which take its first function indexes.
+std::vector<std::string> InterfaceMethodsOf(const ZILTypeInfo& type) {
+    void* base = nullptr;
+    if (type.type_proc(nullptr, NTL_GetBaseName, 0, nullptr, &base) != 0 || !base) return {};
+    const std::string interfaces = std::string(natives::kNoiseGeneratorInterface) + natives::kInputEventInterface;
+    const std::string head = std::string("interface ") + static_cast<const char*>(base) + "{";
+    const size_t start = interfaces.find(head);
+    if (start == std::string::npos) return {};
+    const std::string body = interfaces.substr(start, interfaces.find('}', start) - start);
+    std::vector<std::string> names;
+    for (std::sregex_iterator match(body.begin(), body.end(), kFunction), end; match != end; ++match) {
+        names.push_back(match->str(2));
+    }
+    return names;
+}
+
 // By function index.
 std::vector<Member> MembersOf(ZILState* state, const ZILTypeInfo& type) {
-    static const std::regex kFunction(R"(\b(function|method|accessor|explicit)\b[^;(]*?(\w+)\s*\(([^)]*)\))");
     static const std::regex kArgument(R"((?:const\s+)?(\w+(?:\[\])?)[^,]*)");
     const std::string text = DeclarationOf(state, type.type_proc);
     std::vector<Member> members;
@@ -79,11 +98,10 @@ std::vector<Member> MembersOf(ZILState* state, const ZILTypeInfo& type) {
                            match->str(1) == "function",
                            {std::sregex_token_iterator(arguments.begin(), arguments.end(), kArgument, 1), {}}});
     }
-    ZILFuncInfo* inherited = nullptr;
-    for (int i = 0; type.base_type_id && ZILGetFunctionByMember(state, type.base_type_id, i, &inherited) >= 0; ++i) {
-        const std::string name = state->program.strings.Text(inherited->name_offset);
-        const auto member = std::find_if(members.begin() + i, members.end(), [&](auto& m) { return m.name == name; });
-        std::rotate(members.begin() + i, member, member + 1);
+    auto front = members.begin();
+    for (const std::string& name : InterfaceMethodsOf(type)) {
+        const auto member = std::find_if(front, members.end(), [&](auto& m) { return m.name == name; });
+        if (member != members.end()) std::rotate(front++, member, member + 1);
     }
     return members;
 }
@@ -159,12 +177,15 @@ private:
         return Pick({ToScript(state_, state_->null_handle), ToScript(state_, 7), Function("Answer")});
     }
 
-    // Later calls work on the objects that earlier ones have made.
-    void Keep(ZILHandle* value) {
+    // Later calls work on the objects that earlier ones have made. The first object of a class is always kept.
+    void Keep(ZILHandle* value, bool always) {
         if (value->type == type_array) {
-            if (value->array->length > 0 && value->array->items[0]->type != type_array) Keep(value->array->items[0]);
+            if (value->array->length > 0 && value->array->items[0]->type != type_array) {
+                Keep(value->array->items[0], always);
+            }
         } else if (state_->program.Type(value->type).is_native) {
             Values& objects = objects_[value->type];
+            if (!always && !objects.empty()) return;
             if (objects.size() == kObjectsPerClass) objects.erase(objects.begin() + random_() % objects.size());
             objects.push_back(ToScript(state_, value));
         }
@@ -190,7 +211,7 @@ private:
             ASSERT_NE(error, ZIL_ERR_Invalid_Function_Index) << type_name << ": " << member.declaration;
             if (error) continue;
             ++successes;
-            if (constructs || successes <= 2) Keep(constructs ? self.Get() : NTLResultSlot(state_));
+            Keep(constructs ? self.Get() : NTLResultSlot(state_), constructs || successes <= 2);
         }
     }
 
@@ -212,6 +233,267 @@ TEST_P(Sweep, NoArgumentsCrashAMember) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, Sweep, testing::ValuesIn(kGroups),
+                         [](const auto& info) { return info.param.front(); });
+
+// The second sweep puts null and values of other kinds into each argument of each member in turn, the others fitting.
+// A number then reads as 0 and a text as the empty text, so the call answers as it does with those. An array, an object
+// or a delegate that does not fit ends the call with ZIL_VM_Null_Reference or ZIL_VM_Type_Mismatch, unless its class
+// gives an answer, which kAnswers holds.
+
+enum class Unfit { kNull, kOther, kEither };
+
+struct Answer {
+    const char* member;  // the class and the function's name
+    const char* type;    // of the argument
+    Unfit unfit;
+    ZILError error;
+    const char* result = nullptr;  // as the sweep describes it, where it matters
+};
+
+const Answer kAnswers[] = {
+    {"MD5.Update", "string", Unfit::kEither, ZIL_VM_Unsupported_Type},
+    {"Path.SetFolderNames", "string[]", Unfit::kEither, ZIL_No_Exception},
+    {"Random.Random", "NoiseGenerator", Unfit::kNull, ZIL_No_Exception},
+    {"list.sort", "comparator", Unfit::kNull, ZIL_No_Exception},
+    {"Console.SetActive", "Console", Unfit::kNull, ZIL_No_Exception},
+    {"Windows.Utf8ToAnsi", "string", Unfit::kNull, ZIL_No_Exception, "null"},
+    {"Windows.Utf8ToAscii", "string", Unfit::kNull, ZIL_No_Exception, "null"},
+};
+
+// Besides those of the first sweep, whatever starts a program, and the ones that wait for their argument.
+const std::set<std::string> kUnswept = {"Windows.Execute", "runtime.generateBindings"};
+
+// The fitting values that the class of an argument cannot make by itself.
+constexpr const char* kFittingScript = R"(
+    import all;
+    function var Answer() { return 1; }
+    function XmlNode Element() { XmlDocument doc = new XmlDocument("<a x='1' y=''><b>t</b><!c>u</a>"); return doc.GetNode("a"); }
+    function var Fitting(const string type) {
+        if (type == "string[]") return {"a", "b"};
+        if (type == "int[]") return {1, 2};
+        if (type == "float[]") return {1.5, 2.5};
+        if (type == "wstring[]") return {new wstring("a"), new wstring("b")};
+        if (type == "array" || type == "var[]") return {1, "a"};
+        if (type == "list") { list l = new list(); l.add(1, "a"); l.add("b", 2); return l; }
+        if (type == "iterator") { list l = new list(); l.add(1, "a"); l.add("b", 2); return new iterator(l); }
+        if (type == "table") { table t = new table(); t.set("a", 1); return t; }
+        if (type == "string") return "a|b";
+        if (type == "wstring") return new wstring("a|b");
+        if (type == "stringMatch") { stringMatch[] found = "abc".matchString({"b"}); return found[0]; }
+        if (type == "XmlDocument") return new XmlDocument("<a x='1' y=''><b>t</b><!c>u</a>");
+        if (type == "XmlNode") return Element();
+        if (type == "XmlNodeIterator") return Element().GetNodeIterator();
+        if (type == "XmlAttrIterator") return Element().GetAttrIterator();
+        if (type == "Regex") return new Regex("(a)(b)?");
+        if (type == "Match") { Match found = new Regex("(a)(b)?").Search("xab"); return found; }
+        if (type == "Path") return new Path("sub/a.txt");
+        if (type == "File") { File f = new File(); f.Open(new Path("f.txt"), File::kReadWriteEmpty); f.WriteText("a\nb"); f.Locator = 0; return f; }
+        if (type == "BinaryFile") { BinaryFile f = new BinaryFile(); f.Open(new Path("f.bin"), BinaryFile::kReadWriteEmpty); f.WriteInt(258); f.Locator = 0; return f; }
+        if (type == "FileIterator") return new FileIterator(new Path("./"), FileIterator::kAll, "");
+        if (type == "NoiseGenerator") return new LinearNoise();
+        if (type == "Random") return new Random(0.5);
+        if (type == "DateTime") return new DateTime(1.0e9);
+        if (type == "UrlGenerator") return new UrlGenerator("http://a/[1-2]");
+        return null;
+    }
+)";
+
+class ArgumentSweep : public testing::TestWithParam<std::vector<std::string>> {
+protected:
+    void SetUp() override {
+        folder_.Write("sub/a.txt", "abc");
+        ASSERT_EQ(host_.Load(kFittingScript), ZIL_No_Exception) << host_.TakeLog();
+    }
+
+    // Answers the number of calls made.
+    int SweepClass(const std::string& name) {
+        ZILTypeInfo* type = nullptr;
+        ZILFindTypeInfo(state_, name.c_str(), &type);
+        if (!type) {
+            ADD_FAILURE() << name;
+            return 0;
+        }
+        int calls = 0;
+        const std::vector<Member> members = MembersOf(state_, *type);
+        for (size_t index = 0; index < members.size(); ++index) {
+            const Member& member = members[index];
+            if (kUnswept.contains(name + "." + member.name)) continue;
+            for (size_t argument = 0; argument < member.argument_types.size(); ++argument) {
+                calls += SweepArgument(*type, member, static_cast<int>(index), argument);
+            }
+        }
+        return calls;
+    }
+
+private:
+    struct Outcome {
+        ZILError error = 0;
+        std::string shape;   // the error, or the type of the result
+        std::string result;  // the error, or the result
+        std::string full;    // with the object called
+    };
+
+    ZILHandleRef Function(const char* name) { return {state_, ZILGetFunction(state_, name)}; }
+    ZILHandleRef Value(ZILHandle* handle) { return ToScript(state_, handle); }
+    template <class T>
+    ZILHandleRef Value(T value) {
+        return ToScript(state_, value);
+    }
+
+    bool IsObjectType(const std::string& type) {
+        const int type_id = NTLTypeNameToTypeID(state_, type.c_str());
+        const int family = state_->program.Type(type_id).family;
+        return type_id > type_array && (family == kFamilyClass || family == kFamilyInterface);
+    }
+
+    // A new one for every call, because calls change them.
+    ZILHandleRef Fitting(const std::string& type) {
+        if (type == "int" || type == "var") return Value(1);
+        if (type == "float") return Value(0.5);
+        const ZILHandleRef made = ZILCall(state_, Function("Fitting").Get(), {type.c_str()});
+        if (made && !made->IsNull()) return made;
+        // A delegate type that a class declares is known by its class.
+        const int type_id = NTLTypeNameToTypeID(state_, type.c_str());
+        if (IsObjectType(type)) return {state_, ZILNewObjectOfType(state_, type_id)};
+        EXPECT_TRUE(type_id == 0 || state_->program.Type(type_id).family == kFamilyDelegate) << type;
+        return Function("Answer");
+    }
+
+    std::string Describe(ZILHandle* value, int depth = 0) {
+        switch (value->type) {
+            case type_null: return "null";
+            case type_int: return std::to_string(value->int_value);
+            case type_float: {
+                char text[40];
+                std::snprintf(text, sizeof text, "%.17g", value->float_value);
+                return text;
+            }
+            case type_string: return "'" + std::string(value->string->View()) + "'";
+            case type_array: {
+                std::string text = "{";
+                for (ZILHandle* element : value->array->Elements()) {
+                    text += (depth < 2 ? Describe(element, depth + 1) : ZILGetTypeName(state_, element->type)) + ",";
+                }
+                return text + "}";
+            }
+            default: {
+                std::string text = ZILGetTypeName(state_, value->type);
+                if (!state_->program.Type(value->type).is_native) return text;
+                if (const ZILHandleRef converted(state_, NTLConvertToString(state_, value)); converted) {
+                    text += " " + Describe(converted.Get(), depth);
+                }
+                return text;
+            }
+        }
+    }
+
+    Outcome Call(ZILTypeInfo& type, const Member& member, int index, size_t argument, const ZILHandleRef& value) {
+        Values arguments;
+        for (size_t i = 0; i < member.argument_types.size(); ++i) {
+            arguments.push_back(i == argument ? value : Fitting(member.argument_types[i]));
+        }
+        const std::string type_name = ZILGetTypeName(state_, type.type_id);
+        ZILHandleRef self;
+        if (!member.is_static) {
+            self = member.name == type_name ? ZILHandleRef(state_, ZILNewObjectOfType(state_, type.type_id))
+                                            : Fitting(type_name);
+            if (!self || self->IsNull()) return {ZIL_VM_Null_Reference, "no object", "no object"};
+        }
+        const zarvel::SavedContext saved(state_);
+        for (size_t i = arguments.size(); i-- > 0;) zarvel::Push(state_, arguments[i].Get());
+        // A call that answers nothing leaves this.
+        zarvel::Replace(state_, NTLResultSlot(state_), zarvel::NewNull(state_));
+        Outcome outcome;
+        outcome.error = self ? ZILCallMember(state_, self.Get(), index)
+                             : type.type_proc(&type.instance, NTL_CallStatic, index, nullptr, nullptr);
+        if (outcome.error) {
+            outcome.shape = outcome.result = outcome.full = "error " + std::to_string(outcome.error);
+            return outcome;
+        }
+        ZILHandle* result = NTLResultSlot(state_);
+        outcome.shape = ZILGetTypeName(state_, result->type);
+        outcome.result = Describe(result);
+        outcome.full = outcome.result + (self ? " on " + Describe(self.Get()) : "");
+        return outcome;
+    }
+
+    // The kinds that a value of the type is not, and what each reads as.
+    std::vector<ZILHandleRef> OtherKinds(const std::string& type) {
+        if (type == "int") return {Value(2.5), Value("7")};
+        if (type == "float") return {Value(7), Value("7")};
+        if (type == "string") return {Value(7), Value(2.5)};
+        return {Value(7)};
+    }
+
+    ZILHandleRef ReadAs(const std::string& type) {
+        if (type == "int") return Value(0);
+        if (type == "float") return Value(0.0);
+        return Value("");
+    }
+
+    static const Answer* AnswerFor(const std::string& member, const std::string& type, bool is_null) {
+        for (const Answer& answer : kAnswers) {
+            const bool unfit = answer.unfit == Unfit::kEither || (answer.unfit == Unfit::kNull) == is_null;
+            if (member == answer.member && type == answer.type && unfit) return &answer;
+        }
+        return nullptr;
+    }
+
+    int SweepArgument(ZILTypeInfo& type, const Member& member, int index, size_t argument) {
+        const std::string& argument_type = member.argument_types[argument];
+        if (argument_type == "var") return 0;  // every value fits
+        const std::string where = std::string(ZILGetTypeName(state_, type.type_id)) + "." + member.name;
+        const std::string label = where + ", argument " + std::to_string(argument) + ": " + member.declaration;
+        const bool reads = argument_type == "int" || argument_type == "float" || argument_type == "string";
+
+        std::optional<Outcome> expected[2];
+        bool steady = true;
+        if (reads) {
+            expected[0] = Call(type, member, index, argument, ReadAs(argument_type));
+            const Outcome again = Call(type, member, index, argument, ReadAs(argument_type));
+            steady = again.full == expected[0]->full;
+        }
+        int calls = 0;
+        std::vector<ZILHandleRef> unfit = OtherKinds(argument_type);
+        unfit.insert(unfit.begin(), Value(state_->null_handle));
+        for (const ZILHandleRef& value : unfit) {
+            const bool is_null = value->IsNull();
+            const Outcome outcome = Call(type, member, index, argument, value);
+            ++calls;
+            const std::string case_label = label + (is_null ? " with null" : " with " + Describe(value.Get()));
+            EXPECT_NE(outcome.error, ZIL_ERR_Invalid_Function_Index) << case_label;
+            if (const Answer* answer = AnswerFor(where, argument_type, is_null)) {
+                EXPECT_EQ(outcome.error, answer->error) << case_label;
+                if (answer->result) EXPECT_EQ(outcome.result, answer->result) << case_label;
+            } else if (reads) {
+                EXPECT_EQ(steady ? outcome.full : outcome.shape, steady ? expected[0]->full : expected[0]->shape)
+                    << case_label;
+            } else {
+                EXPECT_EQ(outcome.error, is_null ? ZIL_VM_Null_Reference : ZIL_VM_Type_Mismatch) << case_label;
+            }
+        }
+        return calls;
+    }
+
+    test::TempFolder folder_;
+    test::ScopedCurrentDirectory inside_{folder_.Path()};
+    test::ScriptHost host_{"", test::RegisterNativeLibrary};
+    ZILState* state_ = host_.state();
+};
+
+TEST_P(ArgumentSweep, NullAndOtherKindsAnswerAsTheirClassesSay) {
+    int calls = 0;
+    for (const std::string& name : GetParam()) calls += SweepClass(name);
+    EXPECT_GT(calls, 0);
+}
+
+std::vector<std::vector<std::string>> ArgumentGroups() {
+    std::vector<std::vector<std::string>> groups(std::begin(kGroups), std::end(kGroups));
+    groups.push_back({"Windows"});
+    return groups;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ArgumentSweep, testing::ValuesIn(ArgumentGroups()),
                          [](const auto& info) { return info.param.front(); });
 
 }  // namespace

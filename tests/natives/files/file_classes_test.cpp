@@ -81,7 +81,6 @@ TEST_F(FileClasses, UnfitArgumentsAreExceptions) {
         {"File f = new File(); f.WriteLines(null);", ZIL_VM_Null_Reference},
         {"var v = new File(); Path::Exists(v);", ZIL_VM_Type_Mismatch},
         {"File f = new File(); f.ReadChars(-1);", ZIL_VM_Invalid_Operand},
-        {"BinaryFile f = new BinaryFile(); f.ReadBytes(-1);", ZIL_VM_Invalid_Operand},
         {"DateTime::Difference(null, null);", ZIL_VM_Null_Reference},
         {"wstring w = new wstring(); w.append(null);", ZIL_VM_Null_Reference},
         {"wstring w = new wstring(65, 2147483647);", ZIL_VM_Allocation_Failed},

@@ -41,13 +41,9 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"s.indexOf(no_string, 0);", ZIL_VM_Null_Reference},
-    {"s.charAt(Null());", ZIL_VM_Null_Reference},
     {"a.insert(no_array, 0);", ZIL_VM_Null_Reference},
     {"a.sort(null);", ZIL_VM_Null_Reference},
-    {"t.set(no_string, 1);", ZIL_VM_Null_Reference},
     {"table::merge(t, null, FailMerge);", ZIL_VM_Null_Reference},
-    {"string[] words = a; s.split(words[0]);", ZIL_VM_Type_Mismatch},
     {"l.add(a, 1);", ZIL_VM_Unsupported_Type},
     {"l.insert(\"missing\", null, 1);", ZIL_VM_Unsupported_Type},
     {"iterator it = new iterator(l); it.insert(t, 1);", ZIL_VM_Unsupported_Type},
@@ -69,6 +65,29 @@ const Case kCases[] = {
     {"t.enumerate(Fail, null);", ZIL_VM_Software_Exception},
     {"table::merge(t, t, FailMerge);", ZIL_VM_Software_Exception},
 };
+
+// A number that is null or of another kind reads as 0, and a text as the empty text; neither is an error.
+const std::pair<const char*, const char*> kAnswers[] = {
+    {"Print(s.indexOf(no_string, 1));", "1\n"},
+    {"Print(s.charAt(Null()));", "97\n"},
+    {"t.set(no_string, 1); Print(t.get(no_string) == null);", "1\n"},
+    {"string[] words = a; Print(s.split(words[0]).length);", "1\n"},
+    {"string[] words = a; Print(string::isEmpty(words[0]) + s.startsWith(words[1]));", "1\n"},
+    {"array texts = {\"2\"}; int[] numbers = texts; Print(s.subString(numbers[0]) + string::fill('x', numbers[0]) + "
+     "\"|\");",
+     "abc|\n"},
+    {"Print(string::join({\"a\", \"b\"}, no_string) + s.replace(no_string, \"x\") + s.encodeUrl(no_string));",
+     "ababcabc\n"},
+};
+
+TEST(BuiltInErrors, AreNotRaisedForNullOrWrongKindsOfNumbersAndTexts) {
+    for (const auto& [statements, output] : kAnswers) {
+        const test::ScriptResult result =
+            test::RunScript(std::string(kPrelude) + "function main() {" + statements + " Print(\"went on\"); }");
+        EXPECT_EQ(result.error, ZIL_No_Exception) << statements << "\n" << result.log;
+        EXPECT_EQ(result.output, std::string(output) + "went on\n") << statements;
+    }
+}
 
 TEST(BuiltInErrors, EndTheCallWithTheirCode) {
     for (const Case& test_case : kCases) {
