@@ -58,6 +58,14 @@ TEST_F(TypedLine, ThatFailsLeavesTheCalculatorWorking) {
     EXPECT_EQ(Answer("a + new C().n"), "5");
 }
 
+TEST_F(TypedLine, ThatGivesANativeClassNullForATextIsAnsweredAndLeavesTheCalculatorWorking) {
+    EXPECT_EQ(Answer("import XmlDocument; XmlDocument doc = new XmlDocument(\"<a/>\");", Scope::kGlobal), "OK");
+    EXPECT_EQ(Answer("doc.AddAttribute(\"a\", \"y\", doc.GetAttribute(\"a\", \"missing\"))"), "1");
+    EXPECT_EQ(Answer("doc.GetNodeCData(null) + XmlDocument::EscapeChars(null) + \"|\""), "|");
+    EXPECT_EQ(Answer("1+2"), "3");
+    EXPECT_EQ(Answer("doc.HasAttribute(\"a\", \"y\")"), "1");
+}
+
 TEST_F(TypedLine, InTheGlobalScopeIsInitialisedBeforeAHandlerRuns) {
     EXPECT_EQ(Answer("int idled = 0;", Scope::kGlobal), "OK");
     EXPECT_EQ(Answer("function Idle(Application app) { idled++; }", Scope::kGlobal), "OK");
