@@ -33,6 +33,7 @@ const NativeMember kCounterMembers[] = {
     {"function int Sum (Counter a, Counter b);",
      [](const Counter& a, const Counter* b) { return a.count + (b ? b->count : 0); }},
     {"function string Echo (string text);", [](std::optional<std::string> text) { return text; }},
+    {"function int Length (string text);", [](std::string_view text) { return text.size(); }},
     {"function Counter[] Upto (int end);", Upto},
     {"function Fail (int code);", Raise},
 };
@@ -61,6 +62,8 @@ TEST(NativeClass, ConvertsArgumentsResultsAndFailures) {
         {"Print(c.Tell(Listen));", "7!\n"},
         {"Print(Counter::Sum(c, c)); Print(Counter::Sum(c, null));", "14\n7\n"},
         {"Print(Counter::Echo(\"a\")); Print(Counter::Echo(null));", "a\nnull\n"},
+        {"Print(Counter::Length(\"abc\") + Counter::Length(null));", "3\n"},
+        {"array numbers = {7}; string[] texts = numbers; Print(Counter::Length(texts[0]));", "0\n"},
         {"Counter[] all = Counter::Upto(3); Print(all[2].Count());", "2\n"},
         {"array nothing = {null}; int[] numbers = nothing; Print(Counter::Upto(numbers[0]).length);", "0\n"},
         {"Counter::Sum(null, c);", "", ZIL_VM_Null_Reference},
