@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/archive_layout.h"
 #include "foundation/package.h"
 #include "foundation/path.h"
 #include "platform/code_page.h"
@@ -15,7 +16,8 @@ namespace ZTools {
 // One pass over the archive, from its first entry on.
 class ZArchive::Reader {
 public:
-    explicit Reader(std::FILE* file) : file_(file), handle_(archive_read_new(), archive_read_free) {
+    Reader(std::FILE* file, int64_t& bytes_read)
+        : file_(file), bytes_read_(bytes_read), handle_(archive_read_new(), archive_read_free) {
         std::rewind(file_);
         archive_read_support_format_7zip(handle_.get());
         archive_read_set_seek_callback(handle_.get(), Seek);
@@ -35,7 +37,7 @@ public:
         ++entries_visited_;
         const char* name = archive_entry_pathname(header);
         return Entry{WithBackslashes(name ? name : "").Str(), archive_entry_filetype(header) == AE_IFREG,
-                     archive_entry_size(header), std::nullopt};
+                     archive_entry_size(header), kUnknownBlock, std::nullopt};
     }
 
     // Memory is taken as data arrives, never on the word of the archive.
@@ -58,7 +60,9 @@ private:
     static la_ssize_t Fill(archive*, void* self, const void** data) {
         Reader& reader = *static_cast<Reader*>(self);
         *data = reader.input_;
-        return static_cast<la_ssize_t>(std::fread(reader.input_, 1, kChunkSize, reader.file_));
+        const size_t count = std::fread(reader.input_, 1, kChunkSize, reader.file_);
+        reader.bytes_read_ += static_cast<int64_t>(count);
+        return static_cast<la_ssize_t>(count);
     }
 
     static la_int64_t Seek(archive*, void* self, la_int64_t offset, int origin) {
@@ -69,6 +73,7 @@ private:
     bool IsSound() const { return status_ == ARCHIVE_OK || status_ == ARCHIVE_WARN; }
 
     std::FILE* file_;
+    int64_t& bytes_read_;
     char input_[kChunkSize];
     std::unique_ptr<archive, int (*)(archive*)> handle_;
     int status_;
@@ -76,8 +81,19 @@ private:
 };
 
 std::unique_ptr<ZArchive> ZArchive::Open(platform::FilePtr file) {
+    if (!file) return nullptr;
+    ZArchiveLayout layout = ZArchiveLayout::Read(file.get());
+    if (!layout.sound) return nullptr;
     auto archive = std::make_unique<ZArchive>(std::move(file));
-    return archive->ReadContents() ? std::move(archive) : nullptr;
+    if (!archive->ReadContents()) return nullptr;
+
+    // A file with content outside every block, or a table that does not match the decoder's, tells nothing.
+    std::vector<Entry>& entries = archive->entries_;
+    const auto matches = [&](size_t n) { return entries[n].size == 0 || layout.blocks[n] != ZArchiveLayout::kNoBlock; };
+    bool known = layout.blocks.size() == entries.size();
+    for (size_t n = 0; known && n < entries.size(); ++n) known = matches(n);
+    for (size_t n = 0; known && n < entries.size(); ++n) entries[n].block = layout.blocks[n];
+    return archive;
 }
 
 ZArchive::ZArchive(platform::FilePtr file) : file_(std::move(file)) {}
@@ -98,42 +114,63 @@ std::optional<std::string> ZArchive::Extract(std::string_view name) {
     });
     if (entry == entries_.end() || entry->size < 0 || entry->size > kMaxFileSize) return std::nullopt;
     if (entry->kept) return entry->kept;
+    if (entry->block == ZArchiveLayout::kNoBlock) return std::string();
 
     const size_t index = entry - entries_.begin();
-    std::optional<std::string> content = Decode(index, true);
-    if (!content) {
-        // The damage may be in another block, which a fresh pass jumps over as long as it decodes nothing.
+    const bool went_on = CanGoOnTo(index);
+    std::optional<std::string> content = Decode(index);
+    if (!content && went_on) {
+        // A pass that has met damage reads no further, but a fresh one may still reach the file.
         reader_.reset();
-        content = Decode(index, false);
+        content = Decode(index);
     }
-    if (content && ShouldKeep(*entry)) Keep(*entry, *content);
     return content;
 }
 
 bool ZArchive::ReadContents() {
-    Reader reader(file_.get());
+    Reader reader(file_.get(), costs_.bytes_read);
     while (std::optional<Entry> entry = reader.Next()) entries_.push_back(std::move(*entry));
     return reader.ReachedEnd();
 }
 
-std::optional<std::string> ZArchive::Decode(size_t index, bool keep_passed) {
-    if (!reader_ || reader_->EntriesVisited() > index) reader_ = std::make_unique<Reader>(file_.get());
+// The decoder jumps to the block of the first file whose content a pass reads, but once it has read any, it decodes
+// everything that it passes. So a pass goes on only within one block, and otherwise a fresh one starts.
+bool ZArchive::CanGoOnTo(size_t index) const {
+    const int block = entries_[index].block;
+    return reader_ && block >= 0 && block == reader_block_ && reader_->EntriesVisited() <= index;
+}
+
+std::optional<std::string> ZArchive::Decode(size_t index) {
+    const int block = entries_[index].block;
+    if (!CanGoOnTo(index)) {
+        DropKept();
+        reader_ = std::make_unique<Reader>(file_.get(), costs_.bytes_read);
+        reader_block_ = block;
+    }
     while (reader_->Next()) {
         Entry& entry = entries_[reader_->EntriesVisited() - 1];
-        if (&entry == &entries_[index]) return reader_->ReadContent(entry.size);
-        if (!keep_passed || !ShouldKeep(entry)) continue;
-        if (std::optional<std::string> content = reader_->ReadContent(entry.size)) Keep(entry, std::move(*content));
+        const bool wanted = &entry == &entries_[index];
+        // The decoder would decode the files before the wanted one in its block anyway.
+        if (!wanted && (block < 0 || entry.block != block || entry.size > kMaxKeptSize - costs_.bytes_kept)) continue;
+        std::optional<std::string> content = reader_->ReadContent(entry.size);
+        const bool keep = content && block >= 0 && entry.size <= kMaxKeptSize - costs_.bytes_kept;
+        if (wanted || !content) {
+            if (keep) Keep(entry, *content);
+            return content;
+        }
+        if (keep) Keep(entry, std::move(*content));
     }
     return std::nullopt;
 }
 
-bool ZArchive::ShouldKeep(const Entry& entry) const {
-    return entry.is_file && !entry.kept && entry.size >= 0 && entry.size <= kMaxKeptSize - kept_size_;
+void ZArchive::Keep(Entry& entry, std::string content) {
+    costs_.bytes_kept += entry.size;
+    entry.kept = std::move(content);
 }
 
-void ZArchive::Keep(Entry& entry, std::string content) {
-    kept_size_ += entry.size;
-    entry.kept = std::move(content);
+void ZArchive::DropKept() {
+    for (Entry& entry : entries_) entry.kept.reset();
+    costs_.bytes_kept = 0;
 }
 
 }  // namespace ZTools

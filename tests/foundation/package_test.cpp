@@ -1,7 +1,10 @@
 #include "foundation/package.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <random>
 
@@ -106,6 +109,113 @@ TEST_F(Package, ADamagedArchiveIsNoPackageAndHidesTheFolder) {
         EXPECT_FALSE(Open()) << damaged.size();
         EXPECT_FALSE(Load("empty"));
     }
+}
+
+TEST_F(Package, AFlippedByteOfTheStartHeaderIsNoPackage) {
+    Pack({});
+    const std::string whole = folder_.Read("modules.zpac");
+    ASSERT_TRUE(Open());
+    // Signature, major version, checksum and the place and size of the table. The minor version is not checked,
+    // as the format's own tools do not check it.
+    constexpr size_t kMinorVersion = 7;
+    for (size_t at = 0; at < 32; ++at) {
+        if (at == kMinorVersion) continue;
+        std::string damaged = whole;
+        damaged[at] ^= 1;
+        folder_.Write("modules.zpac", damaged);
+        EXPECT_FALSE(Open()) << at;
+        EXPECT_FALSE(Load("empty")) << at;
+    }
+}
+
+std::unique_ptr<ZArchive> OpenArchive(const std::string& path) {
+    return ZArchive::Open(platform::OpenFile(path, "rb"));
+}
+
+TEST_F(Package, KeepsOneBlockAtMost) {
+    const std::vector<std::string> non_solid[] = {
+        {"-ms=off"}, {"-ms=off", "-mhc=off"}, {"-ms=off", "-m0=Copy"}, {"-ms=off", "-mf=BCJ2"}};
+    for (const auto& options : non_solid) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        Pack(options);
+        const auto archive = OpenArchive(folder_.Path("modules.zpac"));
+        ASSERT_TRUE(archive);
+        for (const char* name : {"a.bin", "scripts/Util.zc", "b.bin", "a.bin"}) {
+            EXPECT_TRUE(archive->Extract(name) == files_.at(name)) << name;
+            EXPECT_EQ(archive->GetCosts().bytes_kept, std::ssize(files_.at(name))) << name;
+        }
+    }
+
+    // One solid block: the first read keeps what it decodes on the way, and the rest comes without decoding again.
+    Pack({"-ms=on"});
+    const auto archive = OpenArchive(folder_.Path("modules.zpac"));
+    ASSERT_TRUE(archive);
+    std::string last = archive->Names().back();
+    std::replace(last.begin(), last.end(), '\\', '/');
+    ASSERT_TRUE(files_.contains(last));
+    EXPECT_TRUE(archive->Extract(last) == files_.at(last));
+    int64_t total = 0;
+    for (const auto& [name, content] : files_) total += std::ssize(content);
+    EXPECT_EQ(archive->GetCosts().bytes_kept, total);
+    const int64_t read = archive->GetCosts().bytes_read;
+    for (const auto& [name, content] : files_) EXPECT_TRUE(archive->Extract(name) == content) << name;
+    EXPECT_EQ(archive->GetCosts().bytes_read, read);
+}
+
+TEST(LargePackage, ReadsItsLastSmallFileAtTheCostOfThatFileAlone) {
+    constexpr int kLargeFiles = 40;
+    constexpr size_t kLargeSize = 2'000'000;
+    const std::string module = "function string Last() { return \"last\"; }";
+    test::TempFolder full;
+    test::TempFolder alone;
+    std::mt19937 random;
+    for (int n = 0; n < kLargeFiles; ++n) {
+        std::string bytes(kLargeSize, '\0');
+        std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(random()); });
+        full.Write("modules/large" + std::to_string(n) + ".bin", bytes);
+    }
+    for (const test::TempFolder* folder : {&full, &alone}) {
+        folder->Write("modules/zz.zc", module);
+        ASSERT_TRUE(test::PackModules(*folder, {"-ms=off", "-mx=1"}));
+    }
+    ASSERT_GT(fs::file_size(full.Path("modules.zpac")), kLargeFiles * kLargeSize);
+
+    struct Read {
+        int64_t bytes_read;
+        int64_t bytes_kept;
+        double seconds;
+    };
+    const auto read_last = [&](const test::TempFolder& folder) {
+        const auto archive = OpenArchive(folder.Path("modules.zpac"));
+        EXPECT_TRUE(archive && archive->Names().back() == "zz.zc");
+        const int64_t before = archive->GetCosts().bytes_read;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(archive->Extract("ZZ.zc"), module);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        return Read{archive->GetCosts().bytes_read - before, archive->GetCosts().bytes_kept, took.count()};
+    };
+    const Read in_full = read_last(full);
+    const Read by_itself = read_last(alone);
+    // Beyond a longer table of contents and the decoder's reading in chunks, nothing of the large files is read.
+    EXPECT_LT(in_full.bytes_read, by_itself.bytes_read + 64 * 1024);
+    EXPECT_EQ(in_full.bytes_kept, std::ssize(module));
+    testing::Test::RecordProperty("bytes_read_ratio",
+                                  std::to_string(double(in_full.bytes_read) / by_itself.bytes_read));
+    testing::Test::RecordProperty("time_ratio", std::to_string(in_full.seconds / by_itself.seconds));
+}
+
+TEST_F(Package, APipeIsNoPackageAndNoResource) {
+    alarm(60);
+    ASSERT_EQ(mkfifo(folder_.Path("modules/pipe.zc").c_str(), 0600), 0);
+    ASSERT_TRUE(Open(false));
+    ZResource resource;
+    EXPECT_EQ(resource.Open(ZPath("Pipe.zc"), ZFile::kRead, true), kErrOpenFailed);
+    EXPECT_EQ(resource.Open(ZPath(folder_.Path("modules/pipe.zc")), ZFile::kRead, true), kErrOpenFailed);
+
+    ASSERT_EQ(mkfifo(folder_.Path("modules.zpac").c_str(), 0600), 0);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(Load("empty"));
+    alarm(0);
 }
 
 TEST_F(Package, ADamagedEntryFailsAlone) {
