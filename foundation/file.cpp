@@ -38,9 +38,10 @@ int ZFile::Close() {
 }
 
 int ZFile::Flush() const {
-    if (!IsOpen() || status_.direction != Direction::kWriting || std::fflush(file_.get()) == 0) return kOk;
-    status_.data_lost = true;
-    return kErrWriteFailed;
+    if (!IsOpen() || status_.direction != Direction::kWriting) return 0;
+    const int result = std::fflush(file_.get());
+    if (result != 0) status_.data_lost = true;
+    return result;
 }
 
 bool ZFile::IsEOF() const { return !IsOpen() || status_.at_end; }

@@ -38,7 +38,7 @@ public:
     // Whether a read has met the end. A file that cannot be read is at its end, too, once that was tried.
     virtual bool IsEOF() const;
     virtual bool IsBinary() const { return binary_; }
-    // kErrWriteFailed when buffered data could not be written.
+    // The C library's answer: 0, or EOF when buffered data could not be written.
     virtual int Flush() const;
 
     bool IsOpen() const { return file_ != nullptr; }

@@ -56,8 +56,14 @@ const ZStream& ZPackageStream::Source() const { return file_ ? static_cast<const
 
 std::unique_ptr<ZPackage> ZPackage::Open(std::string_view directory, bool use_package) {
     const ZString folder = JoinPath(WithBackslashes(directory), "");
-    platform::FilePtr file = use_package ? platform::OpenFile(folder + kArchiveName, "r") : nullptr;
-    if (!file) return std::make_unique<ZPackage>(folder + kFolderName, nullptr);
+    const ZString archive_path = folder + kArchiveName;
+    platform::FilePtr file = use_package ? platform::OpenFile(archive_path, "r") : nullptr;
+    if (!file) {
+        // Something in the archive's place that does not open as a file is no archive, not a missing one.
+        const std::optional<platform::FileInfo> info = use_package ? platform::GetFileInfo(archive_path) : std::nullopt;
+        if (info && !info->is_folder) return nullptr;
+        return std::make_unique<ZPackage>(folder + kFolderName, nullptr);
+    }
 
     std::unique_ptr<ZArchive> archive = ZArchive::Open(std::move(file));
     return archive ? std::make_unique<ZPackage>(folder, std::move(archive)) : nullptr;

@@ -1,5 +1,7 @@
 // The module package, from which resources with relative names are read: the 7z archive modules.zpac or, when there
-// is no such file, the folder modules. Names take either slash and match without regard to case.
+// is no such file, the folder modules. Names take either slash and match without regard to case. Of names that differ
+// only in case, the archive gives the first in its order; the folder gives, at each step of the path, the name spelt
+// as asked when it is there, else the first in the order of their bytes.
 #pragma once
 
 #include <memory>
@@ -41,7 +43,8 @@ private:
 class ZPackage {
 public:
     // Opens the package in `directory`, which is the global package from then on and for as long as it lives. Null
-    // when the archive is there but unreadable: the folder does not stand in for a damaged archive.
+    // when the archive is there but unreadable, or is a pipe or a device: the folder does not stand in for a damaged
+    // archive.
     static std::unique_ptr<ZPackage> Open(std::string_view directory, bool use_package);
     static void Close(std::unique_ptr<ZPackage>& package) { package.reset(); }
 

@@ -28,7 +28,9 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens with fopen's access letters. A folder does not open, and child processes do not inherit the file.
+// Opens with fopen's access letters, never waiting for another program. Only a file opens for reading; a device or
+// a pipe that has a reader opens for writing alone. A folder does not open, and child processes do not inherit the
+// file.
 FilePtr OpenFile(std::string_view path, std::string_view access);
 
 struct FileInfo {

@@ -24,6 +24,9 @@ public:
     explicit operator bool() const { return number_ != kNone; }
     int Get() const { return number_; }
 
+    // Hands the descriptor over to another owner.
+    int Release() { return std::exchange(number_, kNone); }
+
     // False when the system reports that written data was lost.
     bool Close() { return !*this || close(std::exchange(number_, kNone)) == 0; }
 

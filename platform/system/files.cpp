@@ -74,6 +74,20 @@ bool MoveAcrossFileSystems(std::string_view from, std::string_view to) {
     return false;
 }
 
+// The flags that fopen gives its access letters.
+std::optional<int> OpenFlags(std::string_view access) {
+    if (access.empty()) return std::nullopt;
+    const bool both = access.find('+') != std::string_view::npos;
+    int flags = both ? O_RDWR : O_WRONLY;
+    switch (access[0]) {
+        case 'r': flags = both ? O_RDWR : O_RDONLY; break;
+        case 'w': flags |= O_CREAT | O_TRUNC; break;
+        case 'a': flags |= O_CREAT | O_APPEND; break;
+        default: return std::nullopt;
+    }
+    return access.find('x') == std::string_view::npos ? flags : flags | O_EXCL;
+}
+
 std::optional<std::string> TextOf(const fs::path& path, const std::error_code& error) {
     if (error) return std::nullopt;
     return path.string();
@@ -94,10 +108,16 @@ std::optional<std::string> AbsolutePath(std::string_view path) {
 }
 
 FilePtr OpenFile(std::string_view path, std::string_view access) {
-    const std::string closed_on_exec = std::string(access) + "e";
-    FilePtr file(std::fopen(ToSystemPath(path).c_str(), closed_on_exec.c_str()));
+    const std::optional<int> flags = OpenFlags(access);
+    if (!flags) return nullptr;
+    // Without waiting: a pipe without a writer, or a device, would hold the open up for ever.
+    Descriptor opened(open(ToSystemPath(path).c_str(), *flags | O_CLOEXEC | O_NONBLOCK, 0666));
     struct stat status {};
-    if (file && (fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))) return nullptr;
+    if (!opened || fstat(opened.Get(), &status) != 0 || S_ISDIR(status.st_mode)) return nullptr;
+    if (!S_ISREG(status.st_mode) && (*flags & O_ACCMODE) != O_WRONLY) return nullptr;
+    if (fcntl(opened.Get(), F_SETFL, fcntl(opened.Get(), F_GETFL) & ~O_NONBLOCK) != 0) return nullptr;
+    FilePtr file(fdopen(opened.Get(), std::string(access).c_str()));
+    if (file) opened.Release();
     return file;
 }
 

@@ -1,6 +1,8 @@
 #include "foundation/file.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/temp_folder.h"
 
@@ -99,6 +101,35 @@ TEST_F(File, ReportsWhatCouldNotBeMoved) {
     file_.SetPosition(0);
     EXPECT_EQ(file_.Close(), kErrCloseFailed);
     EXPECT_EQ(file_.Close(), kErrNotOpen);
+
+    // Flush answers what the C library answers.
+    OpenWith("", ZFile::kWrite, true);
+    file_.WriteString("kept", false);
+    EXPECT_EQ(file_.Flush(), 0);
+    ASSERT_EQ(file_.Open(ZPath("/dev/full"), ZFile::kAppend, true), kErrAlreadyOpen);
+    ASSERT_EQ(file_.Open(ZPath("/dev/full"), ZFile::kAppend, true), kOk);
+    file_.WriteString("lost", false);
+    EXPECT_EQ(file_.Flush(), EOF);
+    EXPECT_EQ(file_.Close(), kErrCloseFailed);
+    EXPECT_EQ(folder_.Read("file"), "kept");
+}
+
+// Opening a pipe that no other program writes to, or a device, would wait for ever.
+TEST_F(File, RefusesToReadWhatIsNoFileAndNeverWaits) {
+    alarm(60);
+    ASSERT_EQ(mkfifo(folder_.Path("pipe").c_str(), 0600), 0);
+    for (const std::string& path : {folder_.Path("pipe"), "/dev/zero"s}) {
+        EXPECT_FALSE(ZFile::Exists(ZPath(path))) << path;
+        for (int mode : {ZFile::kRead, ZFile::kReadWriteExisting, ZFile::kReadWriteAppend}) {
+            EXPECT_EQ(file_.Open(ZPath(path), mode, true), kErrOpenFailed) << path << " " << mode;
+        }
+    }
+    // Writing alone may go to a device, or to a pipe that a program reads.
+    EXPECT_EQ(file_.Open(ZPath(folder_.Path("pipe")), ZFile::kWrite, true), kErrOpenFailed);
+    ASSERT_EQ(file_.Open(ZPath("/dev/null"), ZFile::kWrite, true), kOk);
+    EXPECT_EQ(file_.WriteString("gone", true), kOk);
+    EXPECT_EQ(file_.Close(), kOk);
+    alarm(0);
 }
 
 TEST_F(File, CopiesIntoABuffer) {

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -42,6 +44,29 @@ TEST(Files, CopyAndRenameNeverReplace) {
     EXPECT_TRUE(RenameFile(folder.Path("copy"), folder.Path("moved")));
     EXPECT_EQ(folder.Read("moved"), content);
     EXPECT_EQ(ListFolder(folder.Path())->size(), 3u);
+}
+
+TEST(Files, OpenTakesTheAccessLettersAndNeverWaits) {
+    alarm(60);
+    const test::TempFolder folder;
+    const std::string file = folder.Write("file", "old");
+    ASSERT_EQ(mkfifo(folder.Path("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(OpenFile(file, "q"));
+    EXPECT_FALSE(OpenFile(file, ""));
+    EXPECT_FALSE(OpenFile(file, "wx"));
+    EXPECT_FALSE(OpenFile(folder.Path("pipe"), "rb"));
+    EXPECT_FALSE(OpenFile(folder.Path("pipe"), "a"));
+    EXPECT_FALSE(OpenFile(folder.Path(), "r"));
+    EXPECT_TRUE(OpenFile("/dev/null", "ab"));
+    {
+        const FilePtr appended = OpenFile(file, "a+b");
+        ASSERT_TRUE(appended);
+        std::fputs("er", appended.get());
+    }
+    EXPECT_EQ(folder.Read("file"), "older");
+    EXPECT_TRUE(OpenFile(file, "w"));
+    EXPECT_EQ(folder.Read("file"), "");
+    alarm(0);
 }
 
 TEST(Files, RenameMovesFilesAndLinksToAnotherFileSystem) {
