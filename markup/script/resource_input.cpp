@@ -10,9 +10,24 @@
 namespace ZTools {
 namespace {
 
+bool IsSeparator(char character) { return character == '/' || character == '\\'; }
+
+// The compiler asks for an import below the folder that GetDirectory answered. Such a name is the package's own, found
+// in any case as it is in an archive, so that a set of modules imports the same way packed and unpacked.
+std::string_view PackageName(std::string_view name) {
+    const ZPackage* package = ZPackage::Current();
+    if (!package || package->IsArchive()) return name;
+    const std::string_view base = package->GetBaseDirectory().CStr();
+    if (name.size() <= base.size()) return name;
+    for (size_t n = 0; n < base.size(); ++n) {
+        if (name[n] != base[n] && !(IsSeparator(name[n]) && IsSeparator(base[n]))) return name;
+    }
+    return name.substr(base.size());
+}
+
 int Open(const char* name, ZILFileHandle& file) {
     auto resource = std::make_unique<ZResource>();
-    if (resource->Open(ZPath(name), ZFile::kRead, /*binary=*/true) != kOk) return ZIL_ERR_Unspecified;
+    if (resource->Open(ZPath(PackageName(name)), ZFile::kRead, /*binary=*/true) != kOk) return ZIL_ERR_Unspecified;
     file.stream = resource.release();
     return ZIL_No_Exception;
 }

@@ -84,6 +84,29 @@ TEST_F(ScriptTags, ReadTheirDocumentTheirFileAndItsImportsFromAnArchive) {
     EXPECT_EQ(Start("", "import Loose;"), -1);
 }
 
+TEST_F(ScriptTags, ImportInAnyCaseFromTheFolderAsFromTheArchive) {
+    folder_.Write("modules/MyLib.ZC", "class MyLib { function string Name() { return \"lib \"; } }");
+    folder_.Write("modules/deep/er/Thing.zc", "class Thing { function string Name() { return \"thing \"; } }");
+    // Of two names that differ only in case, the folder takes the one spelt as asked, else the first in byte order.
+    folder_.Write("modules/twin.zc", "class Twin { function string Name() { return \"lower\"; } }");
+    folder_.Write("modules/Twin.zc", "class Twin { function string Name() { return \"upper\"; } }");
+    const std::string text =
+        "import mylib; import deep.er.thing; import TWIN;"
+        "int text = Probe::Mark(MyLib::Name() + Thing::Name() + Twin::Name());";
+    ASSERT_EQ(Start("", text), 0);
+    EXPECT_EQ(trail, "lib thing upper");
+    ASSERT_EQ(Start("", "import twin; int text = Probe::Mark(Twin::Name());"), 0);
+    EXPECT_EQ(trail, "lib thing upperlower");
+
+    std::filesystem::remove(folder_.Path("modules/twin.zc"));
+    ASSERT_TRUE(test::PackModules(folder_));
+    package_ = ZPackage::Open(folder_.Path(), true);
+    ASSERT_TRUE(package_ && package_->IsArchive());
+    trail.clear();
+    ASSERT_EQ(Start("", text), 0);
+    EXPECT_EQ(trail, "lib thing upper");
+}
+
 TEST_F(ScriptTags, RefuseBadProperties) {
     ZEventListener stranger;
     host_.RegisterExternalObject(kListenerInterface, "stranger", &stranger);
