@@ -73,10 +73,14 @@ Descriptor OpenSettingsFolder(bool create) {
 
 // Nothing when the file is there but unreadable, so that it is not replaced by an empty one.
 std::optional<Settings> Load(const Descriptor& folder) {
-    const Descriptor file(openat(folder.Get(), kFileName, O_RDONLY | O_CLOEXEC));
+    // Without waiting, in case it is a pipe.
+    const Descriptor file(openat(folder.Get(), kFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file && errno == ENOENT) return Settings();
+    struct stat status {};
     std::stringstream content;
-    if (!file || !file.ReadAll([&](std::string_view piece) { return (content << piece).good(); })) return std::nullopt;
+    if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.ReadAll([&](std::string_view piece) { return (content << piece).good(); }))
+        return std::nullopt;
 
     Settings settings;
     for (std::string line; std::getline(content, line);) {

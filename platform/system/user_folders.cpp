@@ -1,8 +1,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "platform/files.h"
 
@@ -41,8 +42,14 @@ MaybePath DesktopFolder(std::string_view variable, std::string_view usual_name) 
     constexpr std::string_view kHomePrefix = "$HOME/";
     const std::string opening = std::string(variable) + "=\"";
     const MaybePath config = UserFolderPath(UserFolder::kConfig);
-    std::ifstream file(config ? *config + "/user-dirs.dirs" : "");
-    for (std::string line; std::getline(file, line);) {
+    const FilePtr file = config ? OpenFile(*config + "/user-dirs.dirs", "r") : nullptr;
+    std::string content;
+    char chunk[4096];
+    for (size_t count = 0; file && (count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
+        content.append(chunk, count);
+    }
+    std::istringstream lines(content);
+    for (std::string line; std::getline(lines, line);) {
         if (!line.starts_with(opening)) continue;
         const std::string value = line.substr(opening.size(), line.rfind('"') - opening.size());
         if (value.starts_with(kHomePrefix)) return InHome(value.substr(kHomePrefix.size()));

@@ -99,6 +99,21 @@ TEST(Files, UserFoldersFollowTheDesktopsRules) {
     EXPECT_EQ(UserFolderPath(UserFolder::kDesktop), home.Path("Desktop"));
 }
 
+TEST(Settings, APipeInPlaceOfTheirFilesIsNotWaitedFor) {
+    alarm(60);
+    const test::TempFolder home;
+    const test::ScopedVariable home_variable("HOME", home.Path());
+    const test::ScopedVariable config("XDG_CONFIG_HOME", home.Path("config"));
+    std::filesystem::create_directories(home.Path("config/tovix"));
+    ASSERT_EQ(mkfifo(home.Path("config/user-dirs.dirs").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(home.Path("config/tovix/settings").c_str(), 0600), 0);
+
+    EXPECT_EQ(UserFolderPath(UserFolder::kMusic), home.Path("Music"));
+    EXPECT_FALSE(ReadSetting(u"x"));
+    EXPECT_FALSE(WriteSetting(u"x", u"y"));
+    alarm(0);
+}
+
 TEST(Settings, KeepAnyTextAndLoseNoConcurrentWrite) {
     const test::TempFolder folder;
     const test::ScopedVariable config("XDG_CONFIG_HOME", folder.Path("not yet there"));
