@@ -1,5 +1,7 @@
 // What the file and text classes do with a prepared folder, and with arguments they must refuse.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/runner/native_library.h"
 #include "tests/runner/script_host.h"
@@ -90,6 +92,23 @@ TEST_F(FileClasses, UnfitArgumentsAreExceptions) {
         const test::ScriptResult result = Execute(statements);
         EXPECT_EQ(result.error, exception) << statements << "\n" << result.log;
     }
+}
+
+// A pipe that no program writes to would hold every open of it up for ever.
+TEST_F(FileClasses, APipeIsRefusedAtOnce) {
+    alarm(60);
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    EXPECT_EQ(OutputOf(R"(
+        Path pipe = new Path("pipe");
+        Print(File::Exists(pipe));
+        File text = new File();
+        Print(text.Open(pipe, File::kRead));
+        Print(text.Open(pipe, File::kWrite));
+        BinaryFile bytes = new BinaryFile();
+        Print(bytes.Open(pipe, BinaryFile::kRead));
+        Print(bytes.Open(pipe, BinaryFile::kReadWriteExisting));)"),
+              "0\n-11\n-11\n-11\n-11\n");
+    alarm(0);
 }
 
 }  // namespace
