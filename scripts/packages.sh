@@ -2,7 +2,7 @@
 
 build_packages=(
     g++ make cmake ninja-build pkg-config
-    libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation
+    libsdl2-dev libx11-dev libxres-dev libfreetype-dev libfontconfig-dev fonts-liberation
     libpcre2-dev libarchive-dev libpng-dev
 )
 # ImageMagick's import reads back the pixels of a window on the virtual desktop.

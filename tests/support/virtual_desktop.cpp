@@ -26,13 +26,13 @@ std::string ReadClipboard(const std::string& format) {
 
 }  // namespace
 
-VirtualDesktop::VirtualDesktop() {
+VirtualDesktop::VirtualDesktop(const std::vector<std::string>& server_options) {
     // The server picks a free display itself and names it once it takes connections.
-    server_.emplace(
-        std::vector<std::string>{"sh", "-c",
-                                 "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>\"$0\"",
-                                 folder_.Path("display")},
-        folder_.Path("server.log"));
+    std::vector<std::string> server{
+        "sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \"$@\" 3>\"$0\"",
+        folder_.Path("display")};
+    server.insert(server.end(), server_options.begin(), server_options.end());
+    server_.emplace(server, folder_.Path("server.log"));
     if (!Eventually([&] { return folder_.Read("display").ends_with('\n'); })) {
         throw std::runtime_error("Xvfb did not start: " + Tail(folder_.Read("server.log")));
     }

@@ -14,7 +14,8 @@ namespace test {
 
 class VirtualDesktop {
 public:
-    VirtualDesktop();
+    // The options go to the server, as "-extension NAME" leaves one out.
+    explicit VirtualDesktop(const std::vector<std::string>& server_options = {});
     ~VirtualDesktop();
 
     // Runs xdotool and answers what it printed, without the last line end.

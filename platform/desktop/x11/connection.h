@@ -1,6 +1,7 @@
 // A short connection of our own to the X display, for what concerns other programs.
 //
-// Their windows can vanish at any moment, so while it lives an X error only makes the request fail.
+// Their windows can vanish at any moment, so an X error only makes the request on this connection fail. Each thread
+// that talks to the display has a connection of its own.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -21,13 +22,18 @@ public:
         std::vector<long> numbers;  // of one in 32-bit format
     };
 
-    Connection();
+    // A connection kept for long, as by a thread of its own, outlives the server: once the server has gone, every
+    // request fails and Lost() is true. A short one ends the program with the server, as the desktop's own does.
+    enum class Span { kShort, kLong };
+
+    explicit Connection(Span span = Span::kShort);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     // False without a display; nothing else may be called then.
     explicit operator bool() const { return display_ != nullptr; }
+    bool Lost() const { return lost_; }
     operator ::Display*() const { return display_; }
 
     ::Window Root() const { return DefaultRootWindow(display_); }
@@ -39,9 +45,17 @@ public:
     // Sends the window manager a request about a window.
     void Request(::Window window, const char* name, std::initializer_list<long> arguments) const;
 
+    // The process of the client that made the window, as the server knows it. Nothing when the server cannot tell,
+    // as for a client on another machine or a server without the resource extension.
+    std::optional<int> ProcessOf(::Window window) const;
+    // The same, or else what the window says of itself.
+    std::optional<int> ProcessOrClaimOf(::Window window) const;
+
 private:
     ::Display* display_;
-    XErrorHandler previous_handler_;
+    bool lasting_ = false;
+    bool lost_ = false;
+    bool knows_processes_ = false;
 };
 
 }  // namespace platform::x11

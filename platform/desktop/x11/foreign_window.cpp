@@ -36,7 +36,7 @@ long FirstNumber(const Connection& x, ::Window window, const char* property) {
 }
 
 bool BelongsTo(const Connection& x, ::Window window, int process_id) {
-    return FirstNumber(x, window, "_NET_WM_PID") == process_id;
+    return x.ProcessOrClaimOf(window) == process_id;
 }
 
 // The window manager lists the windows that are not hidden, the topmost last.
