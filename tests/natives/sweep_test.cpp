@@ -260,7 +260,8 @@ const Answer kAnswers[] = {
     {"Windows.Utf8ToAscii", "string", Unfit::kNull, ZIL_No_Exception, "null"},
 };
 
-// Besides those of the first sweep, whatever starts a program, and the ones that wait for their argument.
+// The classes of the first sweep and Windows, less what starts a program or writes bindings. Process, WindowPtr and the
+// console's input events are left out, since their objects come only from a program started or from input.
 const std::set<std::string> kUnswept = {"Windows.Execute", "runtime.generateBindings"};
 
 // The fitting values that the class of an argument cannot make by itself.
@@ -446,12 +447,13 @@ private:
         const std::string label = where + ", argument " + std::to_string(argument) + ": " + member.declaration;
         const bool reads = argument_type == "int" || argument_type == "float" || argument_type == "string";
 
-        std::optional<Outcome> expected[2];
+        // An answer that changes from one call to the next, as a clock's or a random draw's does, counts by its kind.
+        std::optional<Outcome> expected;
         bool steady = true;
         if (reads) {
-            expected[0] = Call(type, member, index, argument, ReadAs(argument_type));
+            expected = Call(type, member, index, argument, ReadAs(argument_type));
             const Outcome again = Call(type, member, index, argument, ReadAs(argument_type));
-            steady = again.full == expected[0]->full;
+            steady = again.full == expected->full;
         }
         int calls = 0;
         std::vector<ZILHandleRef> unfit = OtherKinds(argument_type);
@@ -466,7 +468,7 @@ private:
                 EXPECT_EQ(outcome.error, answer->error) << case_label;
                 if (answer->result) EXPECT_EQ(outcome.result, answer->result) << case_label;
             } else if (reads) {
-                EXPECT_EQ(steady ? outcome.full : outcome.shape, steady ? expected[0]->full : expected[0]->shape)
+                EXPECT_EQ(steady ? outcome.full : outcome.shape, steady ? expected->full : expected->shape)
                     << case_label;
             } else {
                 EXPECT_EQ(outcome.error, is_null ? ZIL_VM_Null_Reference : ZIL_VM_Type_Mismatch) << case_label;
