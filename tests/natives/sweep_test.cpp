@@ -260,9 +260,9 @@ const Answer kAnswers[] = {
     {"Windows.Utf8ToAscii", "string", Unfit::kNull, ZIL_No_Exception, "null"},
 };
 
-// The classes of the first sweep and Windows, less what starts a program or writes bindings. Process, WindowPtr and the
-// console's input events are left out, since their objects come only from a program started or from input.
-const std::set<std::string> kUnswept = {"Windows.Execute", "runtime.generateBindings"};
+// The classes of the first sweep, and those that start programs and reach their windows, less what writes bindings. No
+// fitting text names a program that exists. The console's input events take no arguments.
+const std::set<std::string> kUnswept = {"runtime.generateBindings"};
 
 // The fitting values that the class of an argument cannot make by itself.
 constexpr const char* kFittingScript = R"(
@@ -295,6 +295,8 @@ constexpr const char* kFittingScript = R"(
         if (type == "Random") return new Random(0.5);
         if (type == "DateTime") return new DateTime(1.0e9);
         if (type == "UrlGenerator") return new UrlGenerator("http://a/[1-2]");
+        if (type == "Process") return Process::Create("true", 0);
+        if (type == "WindowPtr") return Process::Create("true", 0).MainWindow;
         return null;
     }
 )";
@@ -491,7 +493,7 @@ TEST_P(ArgumentSweep, NullAndOtherKindsAnswerAsTheirClassesSay) {
 
 std::vector<std::vector<std::string>> ArgumentGroups() {
     std::vector<std::vector<std::string>> groups(std::begin(kGroups), std::end(kGroups));
-    groups.push_back({"Windows"});
+    groups.push_back({"Windows", "Process", "WindowPtr"});
     return groups;
 }
 
