@@ -40,11 +40,6 @@ using enum zarvel::NativeRefusal;
 // The version word 1.
 inline constexpr const char* kVersionOne = "0.0.0.1";
 
-// For a text argument that reads as empty when it is no string.
-inline std::string_view TextOrEmpty(const ZILHandle* value) {
-    return value->type == type_string ? value->string->View() : std::string_view();
-}
-
 // Takes the answer of a toolkit operation that makes a text grow.
 inline void RaiseIfNoRoom(int answer) {
     if (answer == ZTools::kErrNullPointer) Raise(ZIL_VM_Allocation_Failed);

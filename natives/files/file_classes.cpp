@@ -58,13 +58,13 @@ ZILArrayPtr ReadLines(ZILState* state, TextFile& self) {
 }
 
 template <bool kLine>
-int WriteString(TextFile& self, const ZILHandle* text) {
-    return self.file.WriteString(TextOrEmpty(text), kLine);
+int WriteString(TextFile& self, std::string_view text) {
+    return self.file.WriteString(text, kLine);
 }
 
 int WriteLines(TextFile& self, const ZILArray& lines) {
     for (const ZILHandle* line : lines.Elements()) {
-        const int code = line->type == type_string ? WriteString<true>(self, line) : kOk;
+        const int code = line->type == type_string ? WriteString<true>(self, line->string->View()) : kOk;
         if (code != kOk) return code;
     }
     return kOk;

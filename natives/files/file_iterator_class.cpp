@@ -18,9 +18,9 @@ struct FileIterator {
     std::optional<ZFolderIterator> entries;  // Nothing until the constructor has run.
 };
 
-void Construct(FileIterator& self, const ZPath& path, int kind_mask, const ZILHandle* type_list) {
+void Construct(FileIterator& self, const ZPath& path, int kind_mask, std::string_view type_list) {
     ZTools::ZStringList extensions;
-    extensions.Split(TextOrEmpty(type_list), ",");
+    extensions.Split(type_list, ",");
     for (const ZString& extension : extensions) self.types.Add(extension);
     self.entries.emplace(path, kind_mask, extensions.IsEmpty() ? nullptr : &self.types);
 }

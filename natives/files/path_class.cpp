@@ -10,11 +10,6 @@ namespace {
 using ZTools::ZFolderIterator;
 using ZTools::ZPath;
 
-template <void (ZPath::*kChange)(std::string_view)>
-void WithText(ZPath& self, const ZILHandle* text) {
-    (self.*kChange)(TextOrEmpty(text));
-}
-
 ZILArrayPtr GetFolderNames(ZILState* state, const ZPath& self) {
     ZTools::ZStringList names;
     names.Split(self.GetDirectory(), "/\\");
@@ -47,34 +42,34 @@ std::vector<ZPath> List(const ZPath& folder) {
 
 const NativeMember kMembers[] = {
     {"method Path ();", Nothing<ZPath>},
-    {"method Path (const string filePath);", WithText<&ZPath::SetPath>},
+    {"method Path (const string filePath);", Method<&ZPath::SetPath>},
     {"method Path (const string path, const int isFolder);",
-     [](ZPath& self, const ZILHandle* text, uint8_t is_folder) { self = ZPath(TextOrEmpty(text), is_folder != 0); }},
+     [](ZPath& self, std::string_view text, uint8_t is_folder) { self = ZPath(text, is_folder != 0); }},
     {"method Path (const Path source);", CopyOf<ZPath>},
     {"method Path (const Path source, const string fileName);",
-     [](ZPath& self, const ZPath& source, const ZILHandle* file_name) {
+     [](ZPath& self, const ZPath& source, std::string_view file_name) {
          self = source;
-         self.SetFileName(TextOrEmpty(file_name));
+         self.SetFileName(file_name);
      }},
     {"method string convertor ();", Method<&ZPath::GetPath>},
     {"accessor string FullPath ();", Method<&ZPath::GetPath>},
-    {"accessor FullPath (const string);", WithText<&ZPath::SetPath>},
+    {"accessor FullPath (const string);", Method<&ZPath::SetPath>},
     {"accessor string Drive ();", Method<&ZPath::GetDrive>},
-    {"accessor Drive (const string);", WithText<&ZPath::SetDrive>},
+    {"accessor Drive (const string);", Method<&ZPath::SetDrive>},
     {"accessor string Folders ();", Method<&ZPath::GetDirectory>},
-    {"accessor Folders (const string);", WithText<&ZPath::SetDirectory>},
+    {"accessor Folders (const string);", Method<&ZPath::SetDirectory>},
     {"accessor string DriveAndFolders ();", Method<&ZPath::GetFolder>},
-    {"accessor DriveAndFolders (const string);", WithText<&ZPath::SetFolder>},
+    {"accessor DriveAndFolders (const string);", Method<&ZPath::SetFolder>},
     {"accessor string CompleteName ();", Method<&ZPath::GetFileName>},
-    {"accessor CompleteName (const string);", WithText<&ZPath::SetFileName>},
+    {"accessor CompleteName (const string);", Method<&ZPath::SetFileName>},
     {"accessor string FileName ();", Method<&ZPath::GetName>},
-    {"accessor FileName (const string);", WithText<&ZPath::SetName>},
+    {"accessor FileName (const string);", Method<&ZPath::SetName>},
     {"accessor string FileType ();", Method<&ZPath::GetExtension>},
-    {"accessor FileType (const string);", WithText<&ZPath::SetExtension>},
+    {"accessor FileType (const string);", Method<&ZPath::SetExtension>},
     {"accessor int IsEmpty ();", Method<&ZPath::IsEmpty>},
     {"accessor int IsAbsolute ();", Method<&ZPath::IsAbsolute>},
     {"accessor int IsShare ();", Method<&ZPath::IsUNC>},
-    {"method AddFolder (const string folder);", WithText<&ZPath::AppendDirectory>},
+    {"method AddFolder (const string folder);", Method<&ZPath::AppendDirectory>},
     {"method RemoveFolder ();", Method<&ZPath::GoToParent>},
     {"method string[] GetFolderNames ();", GetFolderNames},
     {"method SetFolderNames (const string[] folders);", SetFolderNames},
