@@ -169,7 +169,9 @@ bool ReadPackInfo(Fields& in, Streams& streams) {
     const uint64_t count = in.Count();
     for (uint64_t id = in.Number(); id != kEnd && !in.Failed(); id = in.Number()) {
         if (id == kSize) {
-            for (uint64_t n = 0; n < count; ++n) streams.packed_size += std::min(in.Number(), kMaxTableSize);
+            for (uint64_t n = 0; n < count && !in.Failed(); ++n) {
+                streams.packed_size += std::min(in.Number(), kMaxTableSize);
+            }
         } else if (id == kCrc) {
             in.Digests(count);
         } else {
@@ -211,7 +213,7 @@ bool ReadUnpackInfo(Fields& in, Streams& streams) {
     }
     if (in.Number() != kCodersUnpackSize) return false;
     for (const Block& block : streams.blocks) {
-        for (uint64_t n = 0; n < block.out_streams; ++n) in.Number();
+        for (uint64_t n = 0; n < block.out_streams && !in.Failed(); ++n) in.Number();
     }
     for (uint64_t id = in.Number(); id != kEnd && !in.Failed(); id = in.Number()) {
         if (id != kCrc) return false;
@@ -233,7 +235,7 @@ bool ReadSubStreamsInfo(Fields& in, Streams& streams) {
     }
     if (id == kSize) {
         for (const uint64_t files : streams.files_in_block) {
-            for (uint64_t n = 1; n < files; ++n) in.Number();
+            for (uint64_t n = 1; n < files && !in.Failed(); ++n) in.Number();
         }
         id = in.Number();
     }
