@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <regex>
@@ -167,6 +168,18 @@ TEST_F(Calculator, LoadsModulesAndImports) {
     ASSERT_EQ(test::RunProgram({"7z", "a", "-t7z", home_.Path("modules.zpac"), packed}).exit_code, 0);
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_TRUE(Answers("Near()", "package"));
+}
+
+// Neither is waited for: the pipe in the package's place is no package, and the module that is a pipe is not read.
+TEST_F(Calculator, OpensBesideAPackageAndAModuleThatArePipes) {
+    ASSERT_EQ(mkfifo(home_.Path("modules.zpac").c_str(), 0600), 0);
+    home_.Write("modules/near.zc", "function string Near() { return \"folder\"; }");
+    ASSERT_EQ(mkfifo(home_.Path("modules/pipe.tovix").c_str(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_TRUE(Answers("6 * 7", "42"));
+    EXPECT_THAT(Screen(), HasSubstr("loaded 0 modules"));
+    SwitchTo(kGlobalTitle);
+    EXPECT_TRUE(Answers("import near;", "Error 1251: 'near' - Unable to resolve specified import"));
 }
 
 TEST_F(Calculator, DoesNotStartWithAModuleThatDoesNotCompile) {
