@@ -14,9 +14,8 @@ struct Process {
     std::string command_line;
 };
 
-// Here a program decides for itself how its window first appears.
-std::optional<Process> Create(const std::string& command_line, int /*window_state*/) {
-    std::optional<platform::Process> child = platform::Process::Start(command_line);
+std::optional<Process> Create(const std::string& command_line, int window_state) {
+    std::optional<platform::Process> child = platform::StartShowing(command_line, ShowCommandOf(window_state));
     if (!child) return std::nullopt;
     return Process{std::move(*child), command_line};
 }

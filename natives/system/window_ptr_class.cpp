@@ -7,12 +7,8 @@ namespace {
 using platform::ForeignWindow;
 using platform::ShowCommand;
 
-// The states that have no constant are variants of those that have.
 void ShowWindow(ForeignWindow& self, int state) {
-    using enum ShowCommand;
-    static constexpr ShowCommand kByState[] = {kHide,     kRestore,  kMinimize, kMaximize, kShow,    kShow,
-                                               kMinimize, kMinimize, kShow,     kRestore,  kRestore, kMinimize};
-    if (state >= 0 && state < std::ssize(kByState)) self.Show(kByState[state]);
+    if (const std::optional<ShowCommand> command = ShowCommandOf(state)) self.Show(*command);
 }
 
 const NativeMember kMembers[] = {
@@ -41,6 +37,14 @@ const NativeMember kMembers[] = {
 };
 
 }  // namespace
+
+std::optional<ShowCommand> ShowCommandOf(int state) {
+    using enum ShowCommand;
+    static constexpr ShowCommand kByState[] = {kHide,     kRestore,  kMinimize, kMaximize, kShow,    kShow,
+                                               kMinimize, kMinimize, kShow,     kRestore,  kRestore, kMinimize};
+    if (state < 0 || state >= std::ssize(kByState)) return std::nullopt;
+    return kByState[state];
+}
 
 const NativeClass kWindowPtrClass({
     .name = "WindowPtr",

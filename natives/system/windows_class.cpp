@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/file_operations.h"
 #include "platform/files.h"
+#include "platform/foreign_window.h"
 #include "platform/process.h"
 #include "platform/window.h"
 
@@ -21,14 +22,25 @@ using platform::FileOutcome;
 using std::string_view;
 
 constexpr int kExecuteWait = 1;
+constexpr int kExecuteShow = 2;
+constexpr int kExecuteMinimized = 4;
+constexpr int kExecuteHide = 8;
 constexpr int kNoExitCode = -1;
 
 constexpr int kNoConfirmation = 16;
 constexpr int kSilent = 1556;  // includes kNoConfirmation
 constexpr int kNoRecursion = 4096;
 
+// The first of the bits that is set wins; without one the program decides.
+std::optional<platform::ShowCommand> FirstShowOf(int mode) {
+    if (mode & kExecuteShow) return platform::ShowCommand::kShow;
+    if (mode & kExecuteMinimized) return platform::ShowCommand::kMinimize;
+    if (mode & kExecuteHide) return platform::ShowCommand::kHide;
+    return std::nullopt;
+}
+
 int Execute(string_view command_line, int mode) {
-    const std::optional<platform::Process> child = platform::Process::Start(command_line);
+    const std::optional<platform::Process> child = platform::StartShowing(command_line, FirstShowOf(mode));
     if (!child || !(mode & kExecuteWait)) return kNoExitCode;
     while (!child->Wait(kProcessWaitStepMs)) platform::queue::DispatchPaints();
     return child->ExitCode().value_or(kNoExitCode);
@@ -84,7 +96,7 @@ int GetFileSize(string_view path) {
 std::optional<std::string> Utf8ToAnsi(int code_page, std::optional<string_view> utf8) {
     if (!utf8) return std::nullopt;
     if (utf8->empty()) return "";
-    return platform::EncodeText(platform::DecodeText(*utf8, platform::kCodePageUtf8).value_or(u""), code_page);
+    return platform::EncodeComposed(platform::DecodeText(*utf8, platform::kCodePageUtf8).value_or(u""), code_page);
 }
 
 const NativeMember kMembers[] = {
@@ -109,9 +121,9 @@ const NativeMember kMembers[] = {
     {"function string GetClipboardText();", [] { return platform::Utf8ToWestern(platform::ClipboardText()); }},
     {"function string GetClipboardHtml();", platform::ClipboardHtml},
     {"const int kExecuteWait", kExecuteWait},
-    {"const int kExecuteShow", 2},
-    {"const int kExecuteMinimized", 4},
-    {"const int kExecuteHide", 8},
+    {"const int kExecuteShow", kExecuteShow},
+    {"const int kExecuteMinimized", kExecuteMinimized},
+    {"const int kExecuteHide", kExecuteHide},
     {"const int kSilent", kSilent},
     {"const int kNoRecursion", kNoRecursion},
 };

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
@@ -54,11 +57,66 @@ std::string AsUtf8(std::string bytes) {
     return EncodeText(text, kCodePageUtf8).value_or("");
 }
 
+size_t FindWithoutCase(std::string_view text, std::string_view word, size_t from = 0) {
+    const auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+    const auto found = std::search(text.begin() + static_cast<ptrdiff_t>(std::min(from, text.size())), text.end(),
+                                   word.begin(), word.end(), same);
+    return found == text.end() ? std::string_view::npos : static_cast<size_t>(found - text.begin());
+}
+
+// A whole document keeps its form, and marks where its body's content begins and ends unless it marks that itself;
+// anything else is the content of a body.
+struct Document {
+    std::string html;
+    size_t fragment_start = 0;
+    size_t fragment_end = 0;
+};
+
+Document Framed(std::string markup) {
+    constexpr std::string_view kStart = "<!--StartFragment-->";
+    constexpr std::string_view kEnd = "<!--EndFragment-->";
+    const size_t marked_start = markup.find(kStart);
+    const size_t marked_end = markup.find(kEnd, marked_start);
+    if (marked_start != std::string::npos && marked_end != std::string::npos) {
+        return {std::move(markup), marked_start + kStart.size(), marked_end};
+    }
+    const size_t body = FindWithoutCase(markup, "<body");
+    const size_t content = body == std::string::npos ? body : markup.find('>', body);
+    const size_t body_end = content == std::string::npos ? content : FindWithoutCase(markup, "</body", content);
+    if (body_end == std::string::npos) {
+        const std::string before = "<html><body>\r\n" + std::string(kStart);
+        return {before + markup + std::string(kEnd) + "\r\n</body>\r\n</html>", before.size(),
+                before.size() + markup.size()};
+    }
+    markup.insert(body_end, kEnd);
+    markup.insert(content + 1, kStart);
+    return {std::move(markup), content + 1 + kStart.size(), body_end + kStart.size()};
+}
+
+// The header gives byte offsets into the whole text, in digits enough for the longest selection that is taken.
+std::string WithHeader(const Document& document) {
+    constexpr std::string_view kVersion = "Version:0.9\r\n";
+    constexpr std::string_view kLabels[] = {"StartHTML:", "EndHTML:", "StartFragment:", "EndFragment:"};
+    constexpr size_t kDigits = 10;
+    constexpr std::string_view kLineEnd = "\r\n";
+    size_t header = kVersion.size();
+    for (const std::string_view label : kLabels) header += label.size() + kDigits + kLineEnd.size();
+    const size_t offsets[] = {0, document.html.size(), document.fragment_start, document.fragment_end};
+    std::string text(kVersion);
+    for (size_t i = 0; i < std::size(kLabels); ++i) {
+        const std::string digits = std::to_string(header + offsets[i]);
+        text.append(kLabels[i]).append(kDigits - std::min(digits.size(), kDigits), '0').append(digits).append(kLineEnd);
+    }
+    return text + document.html;
+}
+
 }  // namespace
 
 std::string ClipboardHtml() {
     const Connection x;
-    return x ? AsUtf8(ReceiveSelection(x, "text/html")) : std::string();
+    if (!x) return {};
+    std::string markup = AsUtf8(ReceiveSelection(x, "text/html"));
+    return markup.empty() ? markup : WithHeader(Framed(std::move(markup)));
 }
 
 }  // namespace platform

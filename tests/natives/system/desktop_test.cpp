@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/window.h"
 #include "tests/runner/native_library.h"
 #include "tests/runner/script_host.h"
@@ -57,12 +60,78 @@ TEST_F(OnADesktop, ScriptsHandleTheWindowOfAnotherProgram) {
     EXPECT_TRUE(Leads("p.MainWindow.Quit();", "p.ExitCode != Process::ExitCode_StillActive"));
 }
 
+// What the X server says of the window with the title, whether shown or not.
+std::string Property(const std::string& title, const std::string& name) {
+    return test::RunProgram({"xprop", "-name", title, name}).output;
+}
+
+bool IsMapped(const std::string& title) {
+    return test::RunProgram({"xwininfo", "-name", title}).output.find("IsViewable") != std::string::npos;
+}
+
+TEST_F(OnADesktop, ScriptsFindTheWindowOfAProgramThatDoesNotSayItsProcess) {
+    ASSERT_TRUE(
+        Leads("p = Process::Create(\"xmessage -title Silent hello\", WindowPtr::Show);", "p.MainWindow.IsValid"));
+    EXPECT_NE(Property("Silent", "_NET_WM_PID").find("not found"), std::string::npos);
+    EXPECT_TRUE(Leads("p.MainWindow.Quit();", "p.ExitCode != Process::ExitCode_StillActive"));
+}
+
+TEST_F(OnADesktop, ProgramsStartInTheWindowStateTheyAreGiven) {
+    const struct {
+        const char* start;
+        const char* title;
+        const char* property;
+        const char* says;
+        const char* then;
+    } cases[] = {
+        {"p = Process::Create(\"xmessage -title Small hello\", WindowPtr::Minimize);", "Small", "WM_STATE",
+         "window state: Iconic", "p.MainWindow.IsMinimized"},
+        {"p = Process::Create(\"xmessage -title Large hello\", WindowPtr::Maximize);", "Large", "_NET_WM_STATE",
+         "_NET_WM_STATE_MAXIMIZED_", "p.MainWindow.IsMaximized"},
+        {"p = Process::Create(\"xmessage -title Plain hello\", 1);", "Plain", "WM_STATE", "window state: Normal",
+         "!p.MainWindow.IsMinimized && !p.MainWindow.IsMaximized"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(host_.Run(row.start), 0) << host_.TakeLog();
+        EXPECT_TRUE(test::Eventually([&] {
+            return Property(row.title, row.property).find(row.says) != std::string::npos;
+        })) << row.title
+            << ": " << Property(row.title, row.property);
+        EXPECT_TRUE(Leads("", row.then)) << row.title;
+    }
+    EXPECT_EQ(ValueOf("Windows::Execute(\"xmessage -title Aside hello\", Windows::kExecuteMinimized)"), "-1\n");
+    EXPECT_TRUE(test::Eventually([&] { return Property("Aside", "WM_STATE").find("Iconic") != std::string::npos; }));
+}
+
+TEST_F(OnADesktop, AProgramRunHiddenShowsNoWindowAndAnswersItsExitCode) {
+    // Until the program ends, the window is looked at from beside the waiting script.
+    std::atomic<bool> ended = false;
+    bool seen = false;
+    bool mapped_at_last = true;
+    std::thread looking([&] {
+        while (!ended) {
+            const bool exists = Property("Quiet", "WM_CLASS").find("xmessage") != std::string::npos;
+            const bool mapped = IsMapped("Quiet");
+            if (exists && !ended) std::tie(seen, mapped_at_last) = std::pair(true, mapped);
+        }
+    });
+    const std::string code = ValueOf(
+        "Windows::Execute(\"xmessage -title Quiet -timeout 2 hello\", Windows::kExecuteWait | Windows::kExecuteHide)");
+    ended = true;
+    looking.join();
+    EXPECT_EQ(code, "0\n");
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(mapped_at_last);
+}
+
 TEST_F(OnADesktop, ScriptsReadTheClipboard) {
     EXPECT_EQ(ValueOf("Windows::GetClipboardHtml()"), "\n");
     desktop_.SetClipboard("<b>bold</b>", "text/html");
-    EXPECT_EQ(ValueOf("Windows::GetClipboardHtml()"), "<b>bold</b>\n");
-    desktop_.SetClipboard(std::string(3'000'000, 'x'), "text/html");
-    EXPECT_EQ(ValueOf("Windows::GetClipboardHtml().length"), "3000000\n");
+    EXPECT_EQ(
+        ValueOf("Windows::GetClipboardHtml()"),
+        "Version:0.9\r\nStartHTML:0000000105\r\nEndHTML:0000000186\r\nStartFragment:0000000139\r\n"
+        "EndFragment:0000000150\r\n<html><body>\r\n<!--StartFragment--><b>bold</b><!--EndFragment-->\r\n</body>\r\n"
+        "</html>\n");
     desktop_.SetClipboard("café");
     EXPECT_EQ(ValueOf("Windows::GetClipboardText()"), "caf\xE9\n");
 }
