@@ -149,7 +149,8 @@ int ZPaneManager::CloseWindow() {
 
 int ZPaneManager::SelectSurface(int index) {
     index = std::max(std::min(index, surface_count_ - 1), 0);
-    pending_surface_ = index == current_surface_ ? kNoSurface : index;
+    // Asking for the surface that is shown leaves a switch that was asked for before.
+    if (index != current_surface_) pending_surface_ = index;
     return kOk;
 }
 

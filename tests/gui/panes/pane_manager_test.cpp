@@ -42,6 +42,8 @@ TEST_F(PaneManagerTest, SwitchesSurfacesInTheIdleStep) {
     };
     manager.SelectSurface(99);
     EXPECT_EQ(manager.GetCurrentSurface(), 0);
+    manager.SelectSurface(0);  // the one shown: the switch asked for stands
+    EXPECT_EQ(after_a_tick(), 2);
     manager.SelectSurface(0);
     EXPECT_EQ(after_a_tick(), 0);
 
