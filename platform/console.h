@@ -1,10 +1,20 @@
 // The process's text console: a window of its own that shows one screen buffer and records what the user does in it.
 //
-// It paints and takes input under any message loop, and also while one of the reads below waits. Meanwhile other
-// windows are repainted, but their input stays queued. Characters are bytes of code page 437.
+// It takes input under any message loop, and also while one of the reads below waits. Meanwhile other windows are
+// repainted, but their input stays queued. Characters are bytes of code page 437.
+//
+// On an X display the window keeps its pixels up to date from a thread of its own, whatever the thread that opened it
+// does: it paints what is uncovered, and what has changed, within a frame. That thread calls no code but the console's
+// own, and shares two things, which the lock of BufferLock() guards:
+// - every buffer that the console may show, and which one it shows: the thread only reads them, and only while it
+//   holds the lock. They are changed only on the thread that opened the console, which holds the lock while it
+//   changes them and may read them without it;
+// - its connection to the display, which it uses only while it holds the lock.
+// The lock is held for no call of a Console, and nobody calls out while holding it.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,6 +30,7 @@ struct KeyRecord {
     int scan_code = 0;
     char character = 0;
     InputState state = 0;
+    bool enhanced = false;  // see Message::enhanced
 };
 
 struct MouseRecord {
@@ -47,6 +58,8 @@ public:
     static bool Open();
     // Null unless the console is open.
     static std::shared_ptr<Console> Get();
+    // See above.
+    static std::unique_lock<std::mutex> BufferLock();
 
     virtual ~Console() = default;
 

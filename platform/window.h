@@ -143,8 +143,8 @@ enum class MessageKind {
     kPaint,         // the handler is to Present the window's content
     kTimer,         // see Window::SetTimer
     kChooseCursor,  // the pointer came into the client area
-    kKeyDown,       // key, scan_code, state; again for every repeat
-    kKeyUp,         // key, scan_code, state
+    kKeyDown,       // key, scan_code, enhanced, state; again for every repeat
+    kKeyUp,         // key, scan_code, enhanced, state
     kCharacter,     // character, state; follows its KeyDown. Enter, Tab, Backspace, Esc and Ctrl+letter type their
                     // control characters
     kMouseMove,     // point, state
@@ -161,6 +161,9 @@ struct Message {
     Size size{};
     Key key = Key::kNone;
     int scan_code = 0;  // the key's place on a PC keyboard (scan code set 1), or 0
+    // For keys: one of those that the PC keyboard added beside older keys of the same scan code, such as the arrows
+    // beside the keypad, the block above them, the right Ctrl and Alt, and the keypad's Enter and slash.
+    bool enhanced = false;
     char32_t character = 0;
     InputState button = 0;
     int clicks = 0;     // 2 for the second press of a double click

@@ -1,5 +1,7 @@
 #include "natives/console/console.h"
 
+#include <optional>
+
 #include "natives/console/line_editor.h"
 #include "platform/code_page.h"
 
@@ -25,6 +27,8 @@ auto CConsole::Edit(Change change) {
     using Result = decltype(change(*buffer_));
     if (!buffer_) return Result();
     const ShowChange afterwards;
+    // The window's painter may be reading the buffer meanwhile. The lock goes before the window hears of the change.
+    const auto lock = Console::BufferLock();
     return change(*buffer_);
 }
 
@@ -46,8 +50,11 @@ void CConsole::SetActive(const CConsole* console) {
 int CConsole::StdOut(std::string_view text) {
     const auto window = Console::Get();
     if (!window) return 0;
-    window->StandardOutput().Write(text);
-    window->StandardOutput().Write("\n");
+    {
+        const auto lock = Console::BufferLock();
+        window->StandardOutput().Write(text);
+        window->StandardOutput().Write("\n");
+    }
     window->Changed();
     return static_cast<int>(text.size()) + 1;
 }
@@ -92,6 +99,7 @@ Location CConsole::GetCursorPosition() const { return buffer_ ? Location::Of(buf
 
 void CConsole::SetCurrentColor(const CharColor& color) {
     color_ = color;
+    const auto lock = Console::BufferLock();
     if (buffer_) buffer_->colors = color.Attribute();
 }
 
@@ -141,15 +149,16 @@ void CConsole::ReadString(ReadStringOptions& options) {
     options.end_key = 0;
     const auto window = Input();
     if (!window || !ConsoleLineEditor::IsUsable(options)) return;
-    Edit([&](ConsoleBuffer& buffer) {
-        ConsoleLineEditor editor(buffer, options);
-        std::vector<InputRecord> next;
-        do {
-            window->Changed();
-            next = window->ReadInput(1);
-        } while (!next.empty() && editor.Handle(next.front()));
-        window->FlushInput();
-    });
+    // The buffer is locked for each change, never while the editor waits for input.
+    std::optional<ConsoleLineEditor> editor;
+    Edit([&](ConsoleBuffer& buffer) { editor.emplace(buffer, options); });
+    std::vector<InputRecord> next;
+    do {
+        window->Changed();
+        next = window->ReadInput(1);
+    } while (!next.empty() && Edit([&](ConsoleBuffer&) { return editor->Handle(next.front()); }));
+    window->FlushInput();
+    Edit([&](ConsoleBuffer&) { editor.reset(); });
 }
 
 void CConsole::FlushInput() const {

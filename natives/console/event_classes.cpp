@@ -52,6 +52,11 @@ int EventFlags(MouseRecord& self) {
     }
 }
 
+int KeyControlState(KeyRecord& self) {
+    constexpr int kEnhancedKey = 0x100;
+    return ControlKeyState(self) | (self.enhanced ? kEnhancedKey : 0);
+}
+
 const NativeMember kKeyMembers[] = {
     {"accessor int EventType ();", [](KeyRecord&) { return kKeyEventType; }},
     {"accessor int KeyDown ();", Field<&KeyRecord::down>::Get},
@@ -59,7 +64,7 @@ const NativeMember kKeyMembers[] = {
     {"accessor int VirtualKeyCode ();", Field<&KeyRecord::key>::Get},
     {"accessor int VirtualScanCode ();", Field<&KeyRecord::scan_code>::Get},
     {"accessor int Char ();", [](KeyRecord& self) { return static_cast<int8_t>(self.character); }},
-    {"accessor int ControlKeyState ();", ControlKeyState<KeyRecord>},
+    {"accessor int ControlKeyState ();", KeyControlState},
 };
 
 const NativeMember kMouseMembers[] = {

@@ -43,6 +43,8 @@ public:
     // Keeps this window above the other.
     virtual void SetOwner(NativeWindow& owner) = 0;
     virtual void Present(const Canvas& pixels, std::span<const Rect> areas) = 0;
+    // The window's id on an X server; 0 on any other display.
+    virtual unsigned long ServerId() const { return 0; }
 };
 
 class Display {

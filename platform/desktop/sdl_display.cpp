@@ -12,6 +12,7 @@
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/x11/event_watch.h"
 #include "platform/desktop/x11/read_screen.h"
+#include "platform/desktop/x11/sdl_window.h"
 #include "platform/desktop/x11/window_hints.h"
 
 namespace platform {
@@ -117,6 +118,11 @@ public:
             updated.push_back({area.left, area.top, area.Width(), area.Height()});
         }
         SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+    }
+
+    unsigned long ServerId() const override {
+        const std::optional<x11::WindowOnServer> found = x11::Locate(window_);
+        return found ? found->id : 0;
     }
 
 private:

@@ -2,6 +2,9 @@
 
 #include <SDL_mouse.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/desktop/display.h"
 #include "platform/desktop/text.h"
 
@@ -71,6 +74,15 @@ constexpr SDL_Scancode kKeypadTwins[] = {SDL_SCANCODE_END,    SDL_SCANCODE_DOWN,
                                          SDL_SCANCODE_LEFT,   SDL_SCANCODE_CLEAR, SDL_SCANCODE_RIGHT,
                                          SDL_SCANCODE_HOME,   SDL_SCANCODE_UP,    SDL_SCANCODE_PAGEUP,
                                          SDL_SCANCODE_INSERT, SDL_SCANCODE_DELETE};
+
+// What a PC keyboard sends with a prefix, to tell them from the older keys that share their scan codes.
+constexpr SDL_Scancode kEnhancedPlaces[] = {
+    SDL_SCANCODE_INSERT,   SDL_SCANCODE_DELETE,    SDL_SCANCODE_HOME,         SDL_SCANCODE_END,
+    SDL_SCANCODE_PAGEUP,   SDL_SCANCODE_PAGEDOWN,  SDL_SCANCODE_UP,           SDL_SCANCODE_DOWN,
+    SDL_SCANCODE_LEFT,     SDL_SCANCODE_RIGHT,     SDL_SCANCODE_RCTRL,        SDL_SCANCODE_RALT,
+    SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_KP_DIVIDE, SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_PRINTSCREEN,
+    SDL_SCANCODE_LGUI,     SDL_SCANCODE_RGUI,      SDL_SCANCODE_APPLICATION,
+};
 
 constexpr int kLetterScanCodes[] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
@@ -170,6 +182,7 @@ void SdlInput::TranslateKey(const SDL_KeyboardEvent& event, Window window, std::
     Message message = Make(down ? MessageKind::kKeyDown : MessageKind::kKeyUp, window);
     message.key = KeyOf(event.keysym, modifiers_);
     message.scan_code = DescribePlace(event.keysym.scancode, modifiers_).scan_code;
+    message.enhanced = std::ranges::find(kEnhancedPlaces, event.keysym.scancode) != std::end(kEnhancedPlaces);
     messages.push_back(message);
     if (const char32_t character = down ? ControlCharacterOf(message.key, modifiers_) : 0) {
         messages.push_back(Make(MessageKind::kCharacter, window));

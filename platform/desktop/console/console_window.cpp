@@ -7,6 +7,8 @@
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/desktop/console/console_painter.h"
+#include "platform/desktop/console/server_painter.h"
+#include "platform/desktop/desktop.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -18,9 +20,23 @@ constexpr int kFrameMs = 20;  // between paints, and between looks for input
 constexpr int kRowsPerNotch = 3;
 constexpr size_t kMaxRecords = 1 << 16;  // when nobody reads them, the oldest go
 
+std::mutex& TheBufferLock() {
+    static std::mutex& lock = *new std::mutex();  // the painter's thread may outlive the statics
+    return lock;
+}
+
 char ByteOf(char32_t character) {
     if (character > 0xFFFF) return '?';
     return EncodeText(std::u16string(1, static_cast<char16_t>(character)), kCodePageTerminal).value_or("?")[0];
+}
+
+// The left Alt key with a letter types no text, but the letter belongs to the key all the same. The right one types
+// what the layout puts there.
+char AltLetterOf(const Message& press) {
+    const auto key = static_cast<int>(press.key);
+    if (!(press.state & kLeftAltKey) || (press.state & kControlKey) || key < 'A' || key > 'Z') return 0;
+    const bool capital = ((press.state & kShiftKey) != 0) != ((press.state & kCapsLockOn) != 0);
+    return static_cast<char>(capital ? key : key - 'A' + 'a');
 }
 
 // Takes back the echo of one character, also across a wrap.
@@ -36,6 +52,10 @@ public:
         const WindowOptions options{.title = "Console", .role = "console", .client_size = PixelsOf(size_)};
         window_ = Window::Create(options, [this](const Message& message) { Handle(message); });
         if (!window_.Show(ShowCommand::kShow)) window_.Destroy();
+        const WindowRef record = Desktop::Get().Find(window_);
+        if (const unsigned long id = record && record->native ? record->native->ServerId() : 0) {
+            server_painter_ = ServerPainter::Start(id, TheBufferLock(), [this](Canvas& canvas) { Render(canvas); });
+        }
         Poll();
         return IsOpen();
     }
@@ -45,14 +65,21 @@ public:
     ConsoleBuffer& StandardOutput() override { return standard_output_; }
 
     void SetActive(const std::shared_ptr<ConsoleBuffer>& buffer) override {
-        active_ = buffer;
-        origin_ = {};
+        {
+            const auto lock = BufferLock();
+            active_ = buffer;
+            origin_ = {};
+        }
         Changed();
     }
 
     void Changed() override {
-        follow_cursor_ = true;
+        {
+            const auto lock = BufferLock();
+            follow_cursor_ = true;
+        }
         window_.Invalidate();
+        if (server_painter_) server_painter_->PaintSoon();
         if (TickCount() - last_poll_ >= kFrameMs) Poll();
     }
 
@@ -70,9 +97,12 @@ public:
     void SetWindowSize(Size size) override {
         if (size.width < 1 || size.height < 1) return;
         const Size cell = painter_.CellSize();
-        size_ = {std::min(size.width, kMaxWindowExtent / cell.width),
-                 std::min(size.height, kMaxWindowExtent / cell.height)};
-        GrowToWindow(standard_output_);
+        {
+            const auto lock = BufferLock();
+            size_ = {std::min(size.width, kMaxWindowExtent / cell.width),
+                     std::min(size.height, kMaxWindowExtent / cell.height)};
+            GrowToWindow(standard_output_);
+        }
         window_.SetClientSize(PixelsOf(size_));
         Changed();
     }
@@ -125,25 +155,33 @@ private:
             const auto* key = std::get_if<KeyRecord>(&next.front());
             if (!key || !key->down) continue;
             if (key->character == '\r') {
-                Shown().Write("\n");
+                Echo([](ConsoleBuffer& shown) { shown.Write("\n"); });
                 Changed();
                 return line + "\r\n";
             }
             if (key->character == '\b' && !line.empty()) {
                 line.pop_back();
-                RubOut(Shown());
+                Echo(RubOut);
             } else if (static_cast<unsigned char>(key->character) >= ' ') {
                 line += key->character;
-                Shown().Write({&key->character, 1});
+                Echo([&](ConsoleBuffer& shown) { shown.Write({&key->character, 1}); });
             }
         }
         return line;
+    }
+
+    template <typename Change>
+    void Echo(Change change) {
+        const auto lock = BufferLock();
+        change(Shown());
     }
 
     void Handle(const Message& message) {
         using Action = MouseRecord::Action;
         switch (message.kind) {
             case MessageKind::kClose: return message.window.Destroy();
+            // The window is still there, and the painter is not to outlive it.
+            case MessageKind::kDestroy: return server_painter_.reset();
             case MessageKind::kPaint: return Paint();
             case MessageKind::kResize: return OnResize(message.size);
             case MessageKind::kActivate: return Record(FocusRecord{message.active});
@@ -156,7 +194,10 @@ private:
                 return OnMouse(message.clicks == 2 ? Action::kDoubleClick : Action::kButton, message);
             case MessageKind::kWheel:
                 OnMouse(message.notches > 0 ? Action::kWheelForward : Action::kWheelBack, message);
-                origin_.y -= static_cast<int>(message.notches * kRowsPerNotch);
+                {
+                    const auto lock = BufferLock();
+                    origin_.y -= static_cast<int>(message.notches * kRowsPerNotch);
+                }
                 return window_.Invalidate();
             default: return;
         }
@@ -169,8 +210,9 @@ private:
 
     void OnKey(const Message& message) {
         const bool down = message.kind == MessageKind::kKeyDown;
-        const char character = std::exchange(typed_by_[message.key], 0);
-        Record(KeyRecord{down, message.key, message.scan_code, down ? '\0' : character, message.state});
+        char character = std::exchange(typed_by_[message.key], 0);
+        if (down) character = typed_by_[message.key] = AltLetterOf(message);
+        Record(KeyRecord{down, message.key, message.scan_code, character, message.state, message.enhanced});
     }
 
     // A character belongs to the key press just before it. One from an input method has none.
@@ -194,6 +236,7 @@ private:
         const Point cells = CellAt({pixels.width, pixels.height});
         const Size size{std::max(cells.x, 1), std::max(cells.y, 1)};
         window_.Invalidate();
+        const auto lock = BufferLock();
         if (std::exchange(size_, size) == size) return;
         GrowToWindow(Shown());
         Record(SizeRecord{Shown().cells.Extent()});
@@ -206,6 +249,18 @@ private:
     }
 
     void Paint() {
+        if (server_painter_) return server_painter_->PaintNow();
+        std::optional<Canvas> canvas = Canvas::Create(window_.ClientSize());
+        if (!canvas) return;
+        {
+            const auto lock = BufferLock();
+            Render(*canvas);
+        }
+        window_.Present(*canvas);
+    }
+
+    // With the lock held, on either thread.
+    void Render(Canvas& canvas) {
         const ConsoleBuffer& buffer = Shown();
         if (std::exchange(follow_cursor_, false)) {
             const Point cursor = buffer.Cursor();
@@ -214,11 +269,7 @@ private:
         }
         origin_ = {std::max(std::min(origin_.x, buffer.cells.Extent().width - size_.width), 0),
                    std::max(std::min(origin_.y, buffer.cells.Extent().height - size_.height), 0)};
-
-        std::optional<Canvas> canvas = Canvas::Create(window_.ClientSize());
-        if (!canvas) return;
-        painter_.Paint(*canvas, buffer, origin_);
-        window_.Present(*canvas);
+        painter_.Paint(canvas, buffer, origin_);
     }
 
     Window window_;
@@ -234,6 +285,9 @@ private:
     std::map<Key, char> typed_by_;  // so that a release tells the character of its press
     Point pointer_cell_{-1, -1};
     std::string unread_line_;
+
+    // Last, so that it stops before the rest goes.
+    std::unique_ptr<ServerPainter> server_painter_;
 };
 
 std::shared_ptr<ConsoleWindow>& TheConsole() {
@@ -242,6 +296,8 @@ std::shared_ptr<ConsoleWindow>& TheConsole() {
 }
 
 }  // namespace
+
+std::unique_lock<std::mutex> Console::BufferLock() { return std::unique_lock(TheBufferLock()); }
 
 bool Console::Open() {
     if (Get()) return false;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "natives/console/line_editor.h"
+#include "platform/desktop/console/console_painter.h"
 #include "platform/headless_desktop.h"
 #include "tests/runner/native_library.h"
 #include "tests/runner/script_host.h"
@@ -92,6 +96,58 @@ test::ScriptResult RunWithConsole(const std::string& body) {
                            {}, test::RegisterNativeLibrary);
 }
 
+// The code page's pictures for the control bytes, and the house; the last byte is a blank.
+std::string PictureBytes() {
+    std::string bytes;
+    for (int byte = 1; byte < ' '; ++byte) bytes += static_cast<char>(byte);
+    return bytes + "\x7F ";
+}
+
+std::vector<platform::Pixel> PixelsIn(const platform::Canvas& canvas, const platform::Rect& area) {
+    std::vector<platform::Pixel> pixels;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) pixels.push_back(canvas.At(x, y));
+    }
+    return pixels;
+}
+
+bool IsBlank(const std::vector<platform::Pixel>& pixels) {
+    return std::ranges::all_of(pixels, [](platform::Pixel pixel) { return pixel == 0; });
+}
+
+TEST(ConsolePainter, ShowsEachControlByteAsAPictureOfItsOwn) {
+    const platform::ConsolePainter painter;
+    const platform::Size cell = painter.CellSize();
+    const std::string bytes = PictureBytes();
+    platform::ConsoleBuffer buffer({static_cast<int>(bytes.size()), 2});
+    buffer.cells.Fill(buffer.cells.Bounds(), {' ', 0x0F});
+    buffer.WriteAt({0, 0}, bytes);
+    buffer.MoveCursor({0, 1});
+    platform::Canvas canvas = *platform::Canvas::Create({cell.width * buffer.cells.Extent().width, cell.height});
+    painter.Paint(canvas, buffer, {});
+
+    std::set<std::vector<platform::Pixel>> pictures;
+    for (int x = 0; x < std::ssize(bytes); ++x) {
+        const std::vector<platform::Pixel> picture = PixelsIn(canvas, platform::Rect::At({x * cell.width, 0}, cell));
+        EXPECT_EQ(IsBlank(picture), bytes[x] == ' ') << "byte " << int{bytes[x]};
+        pictures.insert(picture);
+        EXPECT_EQ(buffer.cells.At({x, 0}).character, bytes[x]);
+    }
+    EXPECT_EQ(pictures.size(), bytes.size());
+}
+
+TEST(ConsolePainter, DrawsThePicturesThatAFontLacks) {
+    std::set<std::vector<platform::Pixel>> pictures;
+    for (const char byte : PictureBytes() + "A") {
+        platform::Canvas cell = *platform::Canvas::Create({8, 16});
+        platform::DrawOwnGlyph(cell, static_cast<unsigned char>(byte));
+        const std::vector<platform::Pixel> picture = PixelsIn(cell, cell.Bounds());
+        EXPECT_EQ(IsBlank(picture), byte == ' ' || byte == 'A') << "byte " << int{byte};
+        pictures.insert(picture);
+    }
+    EXPECT_EQ(pictures.size(), PictureBytes().size());
+}
+
 TEST(Console, KeepsColoursAndAreas) {
     platform::HeadlessDesktop desktop;
     const test::ScriptResult result = RunWithConsole(R"(
@@ -115,6 +171,10 @@ TEST(Console, TakesKeysAndMouseInARealWindowUntilThatIsClosed) {
         desktop.Type("12a3\t");
         const std::string window = desktop.Activate("^Events$");
         desktop.Press("ctrl+q");
+        desktop.Press("alt+a");
+        desktop.Press("alt+shift+b");
+        desktop.Press("Left");
+        desktop.Press("KP_Left");
         desktop.Xdotool({"mousemove", "--window", window, "20", "20", "click", "3"});
         CloseWindow(desktop, "^Waiting$");
     });
@@ -134,7 +194,8 @@ TEST(Console, TakesKeysAndMouseInARealWindowUntilThatIsClosed) {
             InputEvent any = event;
             if (any.EventType == Console::KeyEventType) {
                 KeyEvent key = event;
-                if (key.KeyDown && key.Char) Print("" + key.VirtualKeyCode + " " + key.Char + " " + (key.ControlKeyState & 12));
+                if (key.KeyDown && key.Char) Print("" + key.VirtualKeyCode + " " + key.Char + " " + (key.ControlKeyState & 14));
+                if (key.KeyDown && key.VirtualKeyCode == 37) Print("" + key.VirtualKeyCode + " " + (key.ControlKeyState & 256));
             } else if (any.EventType == Console::MouseEventType) {
                 MouseEvent mouse = event;
                 if (mouse.ButtonState == 0) continue;
@@ -146,7 +207,7 @@ TEST(Console, TakesKeysAndMouseInARealWindowUntilThatIsClosed) {
         Console::SetTitle("Waiting");
         Print(console.ReadString(80).length);)");
     platform::CloseDesktop();
-    EXPECT_EQ(result.output, "1\n123\n9\n81 17 8\n2 2 1\n0\n") << result.log;
+    EXPECT_EQ(result.output, "1\n123\n9\n81 17 8\n65 97 2\n66 66 2\n37 256\n37 0\n2 2 1\n0\n") << result.log;
 }
 
 // The colour of one pixel of a window, as ImageMagick names it: "#RRGGBB".
@@ -176,6 +237,53 @@ TEST(Console, PaintsItsCellsWhileAScriptWaits) {
     platform::CloseDesktop();
     EXPECT_EQ(result.output, "0\n") << result.log;
     EXPECT_EQ(pixels, (std::vector<std::string>{"#000080", "#000000", "#FF0000", "#000000"}));
+}
+
+// How many pixels of an area of a window are not black.
+int LitPixels(const std::string& window, const platform::Rect& area) {
+    const test::Outcome grab = test::RunProgram({"import", "-window", window, "-depth", "8", "-crop",
+                                                 std::to_string(area.Width()) + "x" + std::to_string(area.Height()) +
+                                                     "+" + std::to_string(area.left) + "+" + std::to_string(area.top),
+                                                 "txt:-"});
+    std::istringstream lines(grab.output);
+    int lit = 0;
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) lit += line.find("#000000") == std::string::npos;
+    return lit;
+}
+
+TEST(Console, PaintsWhatIsUncoveredWhileTheScriptSleeps) {
+    test::VirtualDesktop desktop;
+    std::atomic<bool> script_ended = false;
+    bool shown_in_the_sleep = false;
+    std::string background;
+    std::jthread user([&] {
+        const std::string window = desktop.Activate("^Sleeping$");
+        const int row = platform::ConsolePainter().CellSize().height;
+        const auto lines_lit = [&] {
+            return LitPixels(window, {0, row, 60, 2 * row}) > 0 && LitPixels(window, {0, 2 * row, 60, 3 * row}) > 0;
+        };
+        test::Eventually(lines_lit);
+        desktop.Xdotool({"windowminimize", "--sync", window});
+        desktop.Xdotool({"windowactivate", "--sync", window});
+        shown_in_the_sleep = test::Eventually(lines_lit) && !script_ended;
+        background = PixelOf(window, 2, 2);
+    });
+    const test::ScriptResult result = RunWithConsole(R"(
+        Console::SetTitle("Sleeping");
+        console.FillArea(new SmallRect(0, 0, 80, 1), new CharColor(CharColor::White, CharColor::Blue), 32);
+        console.SetCursorPosition(new Location(0, 1));
+        console.PrintLine("The first line");
+        console.PrintLine("and the second");
+        Windows::Sleep(4000);
+        Print("awake");)");
+    script_ended = true;
+    user.join();
+    platform::CloseDesktop();
+    EXPECT_EQ(result.output, "awake\n") << result.log;
+    EXPECT_TRUE(shown_in_the_sleep);
+    EXPECT_EQ(background, "#000080");
 }
 
 }  // namespace
