@@ -160,6 +160,20 @@ TEST_F(Package, KeepsOneBlockAtMost) {
     const int64_t read = archive->GetCosts().bytes_read;
     for (const auto& [name, content] : files_) EXPECT_TRUE(archive->Extract(name) == content) << name;
     EXPECT_EQ(archive->GetCosts().bytes_read, read);
+
+    // A block for each extension: a file of another block lets the kept one go.
+    Pack({"-ms=e"});
+    const auto by_type = OpenArchive(folder_.Path("modules.zpac"));
+    ASSERT_TRUE(by_type);
+    const auto size = [&](const char* name) { return std::ssize(files_.at(name)); };
+    const std::pair<const char*, int64_t> reads[] = {{"b.bin", size("a.bin") + size("b.bin")},
+                                                     {"scripts/Util.zc", size("scripts/Util.zc")},
+                                                     {"a.bin", size("a.bin")},
+                                                     {"b.bin", size("a.bin") + size("b.bin")}};
+    for (const auto& [name, kept] : reads) {
+        EXPECT_TRUE(by_type->Extract(name) == files_.at(name)) << name;
+        EXPECT_EQ(by_type->GetCosts().bytes_kept, kept) << name;
+    }
 }
 
 TEST(LargePackage, ReadsItsLastSmallFileAtTheCostOfThatFileAlone) {
