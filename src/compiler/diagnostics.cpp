@@ -26,10 +26,13 @@ Diagnostic FindDiagnostic(int code) {
     }
 }
 
-void Record(ZCLStateBase& state, const std::string& heading, std::string_view token, const char* text) {
+void Record(ZCLStateBase& state, const std::string& heading, std::string_view token, const char* text,
+            bool shows_empty_token = false) {
     std::string message = heading + ": ";
     // Messages travel on as zero-terminated texts, and a literal may hold a zero.
-    if (!token.empty()) message.append("'").append(token.substr(0, token.find('\0'))).append("' - ");
+    if (!token.empty() || shows_empty_token) {
+        message.append("'").append(token.substr(0, token.find('\0'))).append("' - ");
+    }
     message += text;
 
     if (const ZCLFile* file = state.file) {
@@ -59,6 +62,12 @@ const char* ZCLGetErrorText(int code) { return FindDiagnostic(code).text; }
 
 int EmitError(ZCLStateBase& state, std::string_view token, int code) {
     Record(state, "Error " + std::to_string(code), token, ZCLGetErrorText(code));
+    ++state.messages.error_count;
+    return code;
+}
+
+int EmitErrorWithEmptyToken(ZCLStateBase& state, int code) {
+    Record(state, "Error " + std::to_string(code), {}, ZCLGetErrorText(code), true);
     ++state.messages.error_count;
     return code;
 }

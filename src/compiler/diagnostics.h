@@ -65,6 +65,8 @@ const char* ZCLGetErrorText(int code);
 int EmitError(ZCLStateBase& state, std::string_view token, int code);
 int EmitWarning(ZCLStateBase& state, std::string_view token, int code);
 inline int EmitError(ZCLStateBase& state, int code) { return EmitError(state, {}, code); }
+// The same with a token text that is given but empty, shown as ''.
+int EmitErrorWithEmptyToken(ZCLStateBase& state, int code);
 inline int EmitWarning(ZCLStateBase& state, int code) { return EmitWarning(state, {}, code); }
 
 // Passes the messages recorded since the last flush to the runtime's log.

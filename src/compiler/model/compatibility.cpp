@@ -13,27 +13,23 @@ bool ElementHoldsArray(const ZCLVar& element, const ZCLType& array) {
     return element.mode == kModeElement && (array.element == element.type.id || array.element == type_var);
 }
 
-// How badly a function fits a call. One that needs a cast is the last resort, for the sake of the message.
+// How badly a function fits a call: each type that differs from the one given costs alike, whether it is converted,
+// cast or taken as it is.
 struct Score {
     static constexpr int kUnusedResult = 1;
     static constexpr int kDifferentType = 2;
 
-    auto operator<=>(const Score&) const = default;  // NOLINT(modernize-use-nullptr): the comparison is generated
-
     // False when the source does not fit at all.
     bool Add(const ZCLState& state, const ZCLVar& destination, const ZCLVar& source) {
-        const Conversion conversion = Compatible(state, destination, source);
-        if (conversion == Conversion::NeedsCast && !destination.cast) needs_cast = true;
         if (!TypesEqual(destination.type, source.type)) points += kDifferentType;
-        return conversion != Conversion::None;
+        return Compatible(state, destination, source) != Conversion::None;
     }
 
-    bool needs_cast = false;
     int points = 0;
 };
 
-std::optional<Score> ScoreOverload(const ZCLState& state, const ZCLFunc& func, std::span<const ZCLVar> arguments,
-                                   const ZCLVar* target) {
+std::optional<int> ScoreOverload(const ZCLState& state, const ZCLFunc& func, std::span<const ZCLVar> arguments,
+                                 const ZCLVar* target) {
     if (func.arguments.size() != arguments.size()) return std::nullopt;
     Score score;
     if (func.result.type.IsVoid()) {
@@ -46,7 +42,7 @@ std::optional<Score> ScoreOverload(const ZCLState& state, const ZCLFunc& func, s
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (!score.Add(state, func.arguments[i], arguments[i])) return std::nullopt;
     }
-    return score;
+    return score.points;
 }
 
 }  // namespace
@@ -115,16 +111,21 @@ Conversion Compatible(const ZCLState& state, const ZCLVar& destination, const ZC
 
 ZILError FindBestOverload(const ZCLState& state, const ZCLClass& owner, const std::string& name,
                           std::span<const ZCLVar> arguments, const ZCLVar* target, const ZCLFunc*& best) {
-    std::optional<Score> best_score;
+    std::optional<int> best_score;
     bool tied = false;
     for (const ZCLFunc* func : FunctionsNamed(owner, name)) {
-        const std::optional<Score> score = ScoreOverload(state, *func, arguments, target);
+        const std::optional<int> score = ScoreOverload(state, *func, arguments, target);
         if (!score || (best_score && *score > *best_score)) continue;
-        tied = score == best_score;
+        // The first of equal candidates is kept.
+        if (score == best_score) {
+            tied = true;
+            continue;
+        }
+        tied = false;
         best_score = score;
         best = func;
     }
-    if (!best_score || (tied && best_score->needs_cast)) return ZCL_ERR_No_Matching_Function;
+    if (!best_score) return ZCL_ERR_No_Matching_Function;
     return tied ? ZCL_ERR_Ambiguous_Function_Call : 0;
 }
 

@@ -116,9 +116,9 @@ ZILError AddFunction(ZCLState& state, ZCLClass& owner, const ZCLFunc& declaratio
     *func = declaration;
     func->class_id = owner.type_id;
     func->index = index;
-    owner.functions_by_name[func->name].push_back(func);
+    owner.functions_by_name[func->LookupName()].push_back(func);
     state.undo.Add([&owner, index] {
-        const auto overloads = owner.functions_by_name.find(owner.functions[index].name);
+        const auto overloads = owner.functions_by_name.find(owner.functions[index].LookupName());
         overloads->second.pop_back();
         if (overloads->second.empty()) owner.functions_by_name.erase(overloads);
         owner.functions.Trunc(index);
@@ -126,7 +126,8 @@ ZILError AddFunction(ZCLState& state, ZCLClass& owner, const ZCLFunc& declaratio
     if (owner.family == kFamilyInterface) return 0;
 
     ZILState* runtime = state.runtime;
-    ZCL_TRY(ZILAddFunction(runtime, owner.type_id, index, func->PackedFlags(), func->name.c_str(), &func->handle));
+    ZCL_TRY(
+        ZILAddFunction(runtime, owner.type_id, index, func->PackedFlags(), func->LookupName().c_str(), &func->handle));
     state.undo.Add(
         [&state, handle = func->handle] { ZILDiscardDeclarations(state.runtime, state.classes.Count(), handle); });
     NoteChange(state, *func);
@@ -135,8 +136,8 @@ ZILError AddFunction(ZCLState& state, ZCLClass& owner, const ZCLFunc& declaratio
 
 void WithdrawFunction(ZCLState& state, ZCLFunc& func) {
     auto& functions_by_name = state.classes[func.class_id].functions_by_name;
-    std::vector<ZCLFunc*>& overloads = functions_by_name[func.name];
-    state.undo.Add([&functions_by_name, &func, overloads] { functions_by_name[func.name] = overloads; });
+    std::vector<ZCLFunc*>& overloads = functions_by_name[func.LookupName()];
+    state.undo.Add([&functions_by_name, &func, overloads] { functions_by_name[func.LookupName()] = overloads; });
     std::erase(overloads, &func);
 }
 

@@ -66,7 +66,7 @@ std::span<ZCLFunc* const> FunctionsNamed(const ZCLClass& owner, const std::strin
 }
 
 ZCLFunc* FindFuncExact(const ZCLClass& owner, const ZCLFunc& model) {
-    return FindFunc(owner, model.name, [&](const ZCLFunc& func) { return SignaturesEqual(func, model); });
+    return FindFunc(owner, model.LookupName(), [&](const ZCLFunc& func) { return SignaturesEqual(func, model); });
 }
 
 ZILError FindPrototype(const ZCLClass& owner, const ZCLFunc& declaration, ZCLFunc*& prototype) {

@@ -102,7 +102,12 @@ struct ZCLFunc : ZCLSignature, ZCLBody {
     // The flags of its entry in the runtime's function table.
     int PackedFlags() const;
 
+    // What its class knows it by. A cofunction written in a class shares its thread type with those of the same
+    // signature written in other classes, so it is known there as "Class::name"; its name stays its own.
+    const std::string& LookupName() const { return lookup_name.empty() ? name : lookup_name; }
+
     std::string name;
+    std::string lookup_name;  // when it is not the name
     std::string tag;
     int handle = 0;  // its index in the runtime's function table; interface methods have none
     int index = 0;   // in its class

@@ -30,12 +30,18 @@ ZILError p_probe(ZCLState& state, const ZCLClass& owner, ArgumentProbe& probe) {
     return 0;
 }
 
-// The function of that name which suits the arguments best. The locator stays where it is.
+// The function of that name which suits the arguments best; errors show the name as it was written. The locator stays
+// where it is.
+ZILError SelectFunction(ZCLState& state, const ZCLClass& owner, const std::string& name, const ZCLVar* target,
+                        const ZCLFunc*& func, const std::string& written) {
+    const ArgumentProbe* probe = nullptr;
+    ZCL_TRY(ProbeArguments(state, owner, written, probe));
+    return Report(state, written, FindBestOverload(state, owner, name, probe->arguments, target, func));
+}
+
 ZILError SelectFunction(ZCLState& state, const ZCLClass& owner, const std::string& name, const ZCLVar* target,
                         const ZCLFunc*& func) {
-    const ArgumentProbe* probe = nullptr;
-    ZCL_TRY(ProbeArguments(state, owner, name, probe));
-    return Report(state, name, FindBestOverload(state, owner, name, probe->arguments, target, func));
+    return SelectFunction(state, owner, name, target, func, name);
 }
 
 // The same, but that none suits is no error.
@@ -210,10 +216,11 @@ ZILError p_method_call(ZCLState& state, const std::string& name, const ZCLVar* t
     return p_call(state, *func, func->is_method, value);
 }
 
-ZILError p_constructor_call(ZCLState& state, const ZCLClass& type, const std::string& name, Operand& value) {
+ZILError p_constructor_call(ZCLState& state, const ZCLClass& type, const std::string& name, const std::string& written,
+                            Operand& value) {
     const ZCLFunc* func = nullptr;
-    ZCL_TRY(SelectFunction(state, type, name, nullptr, func));
-    if (!func->is_constructor && !func->is_cofunction) return EmitError(state, name, ZCL_ERR_Not_A_Constructor);
+    ZCL_TRY(SelectFunction(state, type, name, nullptr, func, written));
+    if (!func->is_constructor && !func->is_cofunction) return EmitError(state, written, ZCL_ERR_Not_A_Constructor);
     return p_call(state, *func, false, value);
 }
 

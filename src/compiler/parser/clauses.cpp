@@ -8,16 +8,12 @@
 namespace zarvel {
 namespace {
 
-// The keyword followed by "(" starts a new statement.
-bool AcceptLabelledClause(ZCLState& state) {
-    return PeekId(state, 1) != Token::LeftParen && Accept(state, Token::Clause);
-}
-
-// A goto may name a label that comes later.
+// A goto may name a label that comes later. Directly behind a block the keyword always brings a label of the same
+// construct, so a construct that follows another needs a statement in between.
 ZILError CollectLabels(ZCLState& state, Clause& clause) {
     const int start = Locator(state);
     ZCL_TRY(p_skip_block(state, Token::LeftBrace));
-    while (AcceptLabelledClause(state)) {
+    while (Accept(state, Token::Clause)) {
         std::string name;
         ZCL_TRY(ExpectIdentifier(state, name));
         if (!clause.labels.try_emplace(name).second) return EmitError(state, name, ZCL_ERR_Identifier_Already_Defined);
@@ -33,7 +29,7 @@ ZILError p_clause_blocks(ZCLState& state, Clause& clause) {
     ZCLInitTrack before(state);
     before.Save();
     ZCL_TRY(p_block(state));
-    while (AcceptLabelledClause(state)) {
+    while (Accept(state, Token::Clause)) {
         if (!state.statement.returned) cg_branch(state, to_end);
         before.Restore();
         clause.labels[state.file->Next().text].position = CodePosition(state);

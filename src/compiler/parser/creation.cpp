@@ -95,9 +95,10 @@ ZILError p_new_object(ZCLState& state, const std::string& name, Operand& value) 
     if (type.family != kFamilyDelegate) ZCL_TRY(Report(state, name, CheckConstructible(type)));
     bool is_copy = false;
     ZCL_TRY(IsCopy(state, type, name, is_copy));
-    if (is_copy && type.family != kFamilyInterface) return p_new_copy(state, type, value);
+    if (is_copy) return p_new_copy(state, type, value);
     ZCL_TRY(Report(state, name, CheckConstructible(type)));
-    return p_constructor_call(state, type, type.family == kFamilyThread ? meaning->cofunction : type.name, value);
+    if (type.family == kFamilyThread) return p_constructor_call(state, type, meaning->cofunction, name, value);
+    return p_constructor_call(state, type, type.name, type.name, value);
 }
 
 // The statements see the object as one of its constructors would, but are code of the enclosing function.

@@ -63,7 +63,9 @@ ZILError p_function_call(ZCLState& state, const std::string& name, const ZCLVar*
 ZILError p_member_call(ZCLState& state, const ZCLClass& owner, const std::string& name, const ZCLVar* target,
                        Operand& value);
 ZILError p_method_call(ZCLState& state, const std::string& name, const ZCLVar* target, Operand& value);
-ZILError p_constructor_call(ZCLState& state, const ZCLClass& type, const std::string& name, Operand& value);
+// A cofunction is found by the name that its thread type knows it by, which need not be the name written.
+ZILError p_constructor_call(ZCLState& state, const ZCLClass& type, const std::string& name, const std::string& written,
+                            Operand& value);
 
 // A call of the delegate or thread that `value` holds.
 ZILError p_value_call(ZCLState& state, const ZCLVar* target, Operand& value);

@@ -107,8 +107,8 @@ ZILError CheckAccessorConsistency(const ZCLClass& owner, const ZCLFunc& func) {
 
 // A cofunction belongs to the thread type of its signature, and its name becomes a name of that type.
 ZILError MoveToThreadType(ZCLState& state, Head& head) {
-    std::string& name = head.func.name;
-    name = QualifiedName(*head.owner, name);
+    const std::string name = QualifiedName(*head.owner, head.func.name);
+    if (name != head.func.name) head.func.lookup_name = name;
     ZCL_TRY(Report(state, name, MakeCofunctionType(state, head.func, head.owner)));
     if (FindClass(state, name) == head.owner) return 0;
     return Report(state, name, AddAlias(state, name, {head.owner->type_id, name}));
@@ -152,7 +152,7 @@ void WithdrawProvisional(ZCLState& state, const ZCLClass& owner, const std::stri
 
 ZILError DeclareNew(ZCLState& state, const Head& head, ZCLFunc*& func) {
     ZCLClass& owner = *head.owner;
-    WithdrawProvisional(state, owner, head.func.name);
+    WithdrawProvisional(state, owner, head.func.LookupName());
     const NameUse use = owner.type_id == type_global ? NameUse::GlobalFunction : NameUse::MemberFunction;
     ZCL_TRY(head.func.is_accessor ? CheckAccessorConsistency(owner, head.func)
                                   : CheckNameCollision(state, use, owner, head.func.name));

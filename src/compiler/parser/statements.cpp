@@ -65,7 +65,10 @@ ZILError p_return(ZCLState& state) {
     if (state.statement.in_initializer_block) return EmitError(state, "return", ZCL_ERR_Syntax_Error);
     const ZCLFunc& func = CodeFunc(state);
     if (func.is_cofunction) return EmitError(state, func.name, ZCL_ERR_Return_In_Cofunction);
-    ZCL_TRY(CheckMembersInitialized(state));
+    // Unlike the end of the body, a return does not name the member that lacks its value.
+    if (func.is_constructor && FindUninitializedMember(CodeClass(state))) {
+        return EmitErrorWithEmptyToken(state, ZCL_ERR_Member_Not_Initialized);
+    }
     ZCL_TRY(p_result(state, func.name));
     cg_pop_locals(state);
     cg_return(state);

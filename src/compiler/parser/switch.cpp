@@ -15,9 +15,8 @@ bool IsLabel(Token id) { return id == Token::Case || id == Token::Default; }
 ZILError p_selector(ZCLState& state, ZCLVar& selector) {
     Operand value;
     ZCL_TRY(p_expression(state, AnyValue(), value));
-    // A literal or computed float counts as an int, since under default-float even "i + 1" is one.
-    const bool is_computed = value.type.id == type_float && !value.assignable && !IsResult(value);
-    const bool is_int = value.type.id == type_int || value.type.IsTypeless() || is_computed;
+    // A float is refused however it was made: truncating it would run a case that it does not equal.
+    const bool is_int = value.type.id == type_int || value.type.IsTypeless();
     if (!is_int && value.type.id != type_string) return EmitError(state, ZCL_ERR_Incompatible_Type);
 
     ZCLType type = ZCLType::Of(is_int ? type_int : type_string);

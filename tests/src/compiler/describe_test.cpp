@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "compiler/describe/xml.h"
+#include "compiler/model/lookup.h"
 #include "compiler/state.h"
 #include "compiler/zilcompiler.h"
 #include "tests/runner/script_host.h"
@@ -156,6 +157,19 @@ TEST(TypeXml, DescribesClassesAndDelegates) {
 <var type="int" name="" mode="" />
 </args>
 </signature>)"));
+}
+
+TEST(TypeXml, NamesACofunctionOfAClassByItsOwnName) {
+    test::ScriptHost host;
+    ASSERT_EQ(host.Build("class Box { method Box() {} cofunction int Items(int n) { yield n; } }"), 0)
+        << host.TakeLog();
+    ZCLState& state = *host.state()->compiler;
+    const ZCLClass* thread = zarvel::FindClass(state, "Box::Items");
+    ASSERT_NE(thread, nullptr);
+    std::string xml;
+    ZCLClass_ToXml(*thread, state, xml);
+    EXPECT_THAT(xml, HasSubstr(R"(<function type="cofunction" name="Items" mode="" index="0">)"));
+    EXPECT_THAT(xml, HasSubstr(R"(<alias name="Box::Items" />)"));
 }
 
 }  // namespace

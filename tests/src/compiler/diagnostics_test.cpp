@@ -37,6 +37,16 @@ TEST(Diagnostics, MessagesHaveTheChosenFormatAndLevel) {
          "Warning 1517(3): '__global::f(int,float)' - Function declared but not defined, generating default code\n"},
         {"warning-level=0", "function f();", ""},
         {"error-format=ms", "class A { method A(); }", "Error 1218: 'A::A()' - Function declared but not defined\n"},
+        // The end of a constructor names the member it left without a value; a return names nothing.
+        {"error-format=ms", "class A { int a; method A() {} }",
+         "script(1): Error 1250: 'int A::a' - Constructor does not initialize member variable in all cases\n"},
+        {"error-format=ms", "class A { int a; method A() { return; } }",
+         "script(1): Error 1250: '' - Constructor does not initialize member variable in all cases\n"},
+        // A cofunction is known by its own name, though its thread type is known by the class's.
+        {"error-format=ms", "class A { cofunction int G() { return 1; } }",
+         "script(1): Error 1259: 'G' - Cannot use 'return' in cofunction, use 'yield'\n"},
+        {"error-format=ms", "class A { cofunction int G(int n) { yield n; } method A() { G g = new G(); } }",
+         "script(1): Error 1214: 'G' - Function undefined or no overload accepts the specified arguments\n"},
     };
     for (const Case& row : kCases) EXPECT_EQ(test::RunScript(row.text, row.options).log, row.log) << row.text;
 }

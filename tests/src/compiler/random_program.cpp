@@ -57,7 +57,7 @@ constexpr std::string_view kCompoundStatements[] = {
     "{ int $n = 0; do {$l} while (++$N < 2); }",
     "switch ($i & 7) { case 0: {$w} break; case 1: case 2: {$w} case 4: case 5: $I++; break; default: {$w} }",
     "switch ($s) { case \"a\": {$w} case \"\": {$w} break; }",
-    "clause (int $n = $i) { if ($N & 1) { float t$N = $f; goto odd$N($i); } $b} clause odd$N { Print($N); }",
+    "{ clause (int $n = $i) { if ($N & 1) { float t$N = $f; goto odd$N($i); } $b} clause odd$N { Print($N); } }",
 };
 // clang-format on
 
