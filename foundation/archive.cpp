@@ -117,12 +117,12 @@ std::optional<std::string> ZArchive::Extract(std::string_view name) {
     if (entry->block == ZArchiveLayout::kNoBlock) return std::string();
 
     const size_t index = entry - entries_.begin();
-    const bool went_on = CanGoOnTo(index);
-    std::optional<std::string> content = Decode(index);
-    if (!content && went_on) {
-        // A pass that has met damage reads no further, but a fresh one may still reach the file.
+    std::optional<std::string> content = Decode(index, true);
+    if (!content) {
+        // A pass that has met damage reads no further. A fresh one that reads nothing before the file may still reach
+        // it, since the decoder does not check what it only passes.
         reader_.reset();
-        content = Decode(index);
+        content = Decode(index, false);
     }
     return content;
 }
@@ -140,18 +140,19 @@ bool ZArchive::CanGoOnTo(size_t index) const {
     return reader_ && block >= 0 && block == reader_block_ && reader_->EntriesVisited() <= index;
 }
 
-std::optional<std::string> ZArchive::Decode(size_t index) {
+std::optional<std::string> ZArchive::Decode(size_t index, bool keep_passed) {
     const int block = entries_[index].block;
     if (!CanGoOnTo(index)) {
         DropKept();
         reader_ = std::make_unique<Reader>(file_.get(), costs_.bytes_read);
         reader_block_ = block;
     }
-    while (reader_->Next()) {
+    while (reader_->Next() && reader_->EntriesVisited() <= entries_.size()) {
         Entry& entry = entries_[reader_->EntriesVisited() - 1];
         const bool wanted = &entry == &entries_[index];
         // The decoder would decode the files before the wanted one in its block anyway.
-        if (!wanted && (block < 0 || entry.block != block || entry.size > kMaxKeptSize - costs_.bytes_kept)) continue;
+        const bool worth_keeping = keep_passed && block >= 0 && entry.block == block;
+        if (!wanted && (!worth_keeping || entry.size > kMaxKeptSize - costs_.bytes_kept)) continue;
         std::optional<std::string> content = reader_->ReadContent(entry.size);
         const bool keep = content && block >= 0 && entry.size <= kMaxKeptSize - costs_.bytes_kept;
         if (wanted || !content) {

@@ -57,7 +57,7 @@ private:
     static constexpr int kUnknownBlock = -2;
 
     bool ReadContents();
-    std::optional<std::string> Decode(size_t index);
+    std::optional<std::string> Decode(size_t index, bool keep_passed);
     bool CanGoOnTo(size_t index) const;
     void Keep(Entry& entry, std::string content);
     void DropKept();
