@@ -13,23 +13,30 @@ bool ElementHoldsArray(const ZCLVar& element, const ZCLType& array) {
     return element.mode == kModeElement && (array.element == element.type.id || array.element == type_var);
 }
 
-// How badly a function fits a call: each type that differs from the one given costs alike, whether it is converted,
-// cast or taken as it is.
+// How badly a function fits a call: each type that differs from the one given costs alike, a class for the interface
+// it implements too. A conversion that an explicit convertor or constructor makes needs a cast, which a call does not
+// write: a function that needs one is the last resort, and two such are none.
 struct Score {
     static constexpr int kUnusedResult = 1;
     static constexpr int kDifferentType = 2;
 
+    auto operator<=>(const Score&) const = default;  // NOLINT(modernize-use-nullptr): the comparison is generated
+
     // False when the source does not fit at all.
     bool Add(const ZCLState& state, const ZCLVar& destination, const ZCLVar& source) {
+        const Conversion conversion = Compatible(state, destination, source);
+        const bool is_cast_down = Implements(state, destination.type.id, source.type.id);
+        if (conversion == Conversion::NeedsCast && !is_cast_down && !destination.cast) needs_explicit = true;
         if (!TypesEqual(destination.type, source.type)) points += kDifferentType;
-        return Compatible(state, destination, source) != Conversion::None;
+        return conversion != Conversion::None;
     }
 
+    bool needs_explicit = false;
     int points = 0;
 };
 
-std::optional<int> ScoreOverload(const ZCLState& state, const ZCLFunc& func, std::span<const ZCLVar> arguments,
-                                 const ZCLVar* target) {
+std::optional<Score> ScoreOverload(const ZCLState& state, const ZCLFunc& func, std::span<const ZCLVar> arguments,
+                                   const ZCLVar* target) {
     if (func.arguments.size() != arguments.size()) return std::nullopt;
     Score score;
     if (func.result.type.IsVoid()) {
@@ -42,7 +49,7 @@ std::optional<int> ScoreOverload(const ZCLState& state, const ZCLFunc& func, std
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (!score.Add(state, func.arguments[i], arguments[i])) return std::nullopt;
     }
-    return score.points;
+    return score;
 }
 
 }  // namespace
@@ -111,10 +118,10 @@ Conversion Compatible(const ZCLState& state, const ZCLVar& destination, const ZC
 
 ZILError FindBestOverload(const ZCLState& state, const ZCLClass& owner, const std::string& name,
                           std::span<const ZCLVar> arguments, const ZCLVar* target, const ZCLFunc*& best) {
-    std::optional<int> best_score;
+    std::optional<Score> best_score;
     bool tied = false;
     for (const ZCLFunc* func : FunctionsNamed(owner, name)) {
-        const std::optional<int> score = ScoreOverload(state, *func, arguments, target);
+        const std::optional<Score> score = ScoreOverload(state, *func, arguments, target);
         if (!score || (best_score && *score > *best_score)) continue;
         // The first of equal candidates is kept.
         if (score == best_score) {
@@ -125,7 +132,7 @@ ZILError FindBestOverload(const ZCLState& state, const ZCLClass& owner, const st
         best_score = score;
         best = func;
     }
-    if (!best_score) return ZCL_ERR_No_Matching_Function;
+    if (!best_score || (tied && best_score->needs_explicit)) return ZCL_ERR_No_Matching_Function;
     return tied ? ZCL_ERR_Ambiguous_Function_Call : 0;
 }
 
