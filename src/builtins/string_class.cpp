@@ -163,8 +163,9 @@ ZILStringPtr ReplaceRange(Self self, int index, int length, std::string_view rep
 
 ZILStringPtr ReplaceText(Self self, const char* search, std::string_view replacement) {
     const int search_length = static_cast<int>(std::strlen(search));
-    if (search_length == 0) return Clone(self);
     ZILStringPtr result(ZILString_New(self.owner));
+    // An empty search answers the empty text, not a copy.
+    if (search_length == 0) return result;
     int done = 0;
     for (int found; (found = IndexOf(self, search, done)) != kNotFound; done = found + search_length) {
         ZILString_AppendText(result.get(), SubString(self, done, found - done));

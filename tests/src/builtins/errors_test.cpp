@@ -77,7 +77,7 @@ const std::pair<const char*, const char*> kAnswers[] = {
      "\"|\");",
      "abc|\n"},
     {"Print(string::join({\"a\", \"b\"}, no_string) + s.replace(no_string, \"x\") + s.encodeUrl(no_string));",
-     "ababcabc\n"},
+     "ababc\n"},
 };
 
 TEST(BuiltInErrors, AreNotRaisedForNullOrWrongKindsOfNumbersAndTexts) {
