@@ -1,6 +1,7 @@
 #include "platform/foreign_window.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -108,16 +109,26 @@ TEST(ForeignWindow, AHiddenFirstWindowStaysUnmapped) {
     EXPECT_FALSE(program->Wait(0));
 }
 
+long Threads() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+}
+
 TEST(ForeignWindow, TheWatchForAWindowEndsWithItsProgram) {
     const test::VirtualDesktop desktop;
-    const auto threads = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                             std::filesystem::directory_iterator());
-    };
-    const auto before = threads();
+    const long before = Threads();
     const std::optional<Process> program = StartShowing("true", ShowCommand::kMinimize);
     ASSERT_TRUE(program->Wait(-1));
-    EXPECT_TRUE(test::Eventually([&] { return threads() == before; }));
+    EXPECT_TRUE(test::Eventually([&] { return Threads() == before; }));
+}
+
+TEST(ForeignWindow, TheWatchForAWindowEndsWithTheDisplay) {
+    std::optional<test::VirtualDesktop> desktop(std::in_place);
+    const long before = Threads();
+    const std::optional<Process> program = StartShowing("sleep 60", ShowCommand::kMinimize);
+    EXPECT_EQ(Threads(), before + 2);  // the watch, and the one that waits for the program
+    desktop.reset();
+    EXPECT_TRUE(test::Eventually([&] { return Threads() == before + 1; }));
+    kill(program->Id(), SIGTERM);
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ struct LastingConnections {
     XIOErrorHandler shared_handler = nullptr;
 };
 
+// Never destroyed: the threads that keep such connections may still use it while the program ends.
 LastingConnections& Lasting() {
-    static LastingConnections lasting;
+    static LastingConnections& lasting = *new LastingConnections;
     return lasting;
 }
 
