@@ -1,12 +1,15 @@
-// zarvel_run [-o OPTIONS] FILE...
+// zarvel_run [--no-steps] [-o OPTIONS] FILE...
 //
 // Runs scripts without a display, for tests and benchmarks: compiles, links and initialises each file in turn, and
-// then calls main().
+// then calls main(). With --no-steps the interpreter executes every instruction itself, never translating what runs
+// often into steps, so that anyone can compare the two.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "runtime/state.h"
+#include "runtime/steps/step_cache.h"
 #include "runtime/zcl_string.h"
 #include "tests/runner/native_library.h"
 #include "tests/runner/script_host.h"
@@ -44,13 +47,23 @@ ExitCode Run(test::ScriptHost& host, const std::vector<std::string>& files) {
 int main(int argc, char** argv) {
     std::vector<std::string> files(argv + 1, argv + argc);
     std::string options;
-    if (files.size() >= 2 && files[0] == "-o") {
-        options = files[1];
-        files.erase(files.begin(), files.begin() + 2);
+    bool uses_steps = true;
+    while (!files.empty()) {
+        if (files[0] == "--no-steps") {
+            uses_steps = false;
+            files.erase(files.begin());
+        } else if (files.size() >= 2 && files[0] == "-o") {
+            options = files[1];
+            files.erase(files.begin(), files.begin() + 2);
+        } else {
+            break;
+        }
     }
-    if (files.empty() || files[0] == "-o") return Refuse("usage: zarvel_run [-o OPTIONS] FILE...");
+    if (files.empty() || files[0].starts_with("-"))
+        return Refuse("usage: zarvel_run [--no-steps] [-o OPTIONS] FILE...");
     try {
         test::ScriptHost host(options, test::RegisterNativeLibrary);
+        if (!uses_steps) host.state()->steps->SetPatience(zarvel::vm::StepCache::kNever);
         host.Redirect(stdout, stderr);
         const ExitCode exit_code = Run(host, files);
         // Every teardown reports the null handle as garbage, which is of interest only to those who asked.

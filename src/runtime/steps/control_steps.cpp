@@ -7,12 +7,42 @@
 namespace zarvel::vm {
 namespace {
 
-template <auto kType, auto kRelation, auto kWhen, auto kLeft, auto kRight>
+// What a branch puts into a temporary: nothing, what it found, or the opposite.
+enum class Answer { None, Same, Opposite };
+
+// A temporary that holds an int of its own takes the answer in place.
+[[gnu::noinline]] bool SettleAnswer(ZILState* state, ZILHandle*& slot, ZILLong answer) {
+    if (slot->type == type_int && slot->ref_count == 1) {
+        slot->int_value = answer;
+        return true;
+    }
+    if (!state->handles.HasFree() || Cursor::WouldDestroy<Via::Temporary>(&slot, nullptr)) return false;
+    ZILHandle* handle = state->handles.TakeFree(type_int);
+    handle->int_value = answer;
+    ZILHandle* old = std::exchange(slot, handle);
+    if (--old->ref_count == 0) state->handles.GiveBack(old);
+    return true;
+}
+
+template <auto kType, auto kRelation, auto kWhen, auto kLeft, auto kRight, auto kAnswer>
 struct Branch {
     static ZILError Run(Cursor c) {
         NumberOfType<kType> left, right;
         if (!c.Read<kLeft>(c.step->first, left) || !c.Read<kRight>(c.step->second, right)) return c.Leave();
-        return Holds<kRelation>(left, right) == kWhen ? c.Jump() : c.Done();
+        const bool holds = Holds<kRelation>(left, right);
+        if constexpr (kAnswer != Answer::None) {
+            const ZILLong answer = holds != (kAnswer == Answer::Opposite);
+            ZILHandle*& slot = c.registers[c.step->first.member];
+            // Tested apart, since one load of both fields would stall behind a recent change of the count.
+            if (slot->type == type_int) [[likely]] {
+                if (slot->ref_count == 1) [[likely]] {
+                    slot->int_value = answer;
+                    return holds == kWhen ? c.Jump() : c.Done();
+                }
+            }
+            if (!SettleAnswer(c.state, slot, answer)) return c.Leave();
+        }
+        return holds == kWhen ? c.Jump() : c.Done();
     }
 };
 
@@ -91,13 +121,17 @@ Relation Opposite(Relation relation) {
     return Leave::Run({step, top, registers, state, nullptr, 0, 0});
 }
 
-StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right) {
+StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right, bool settles) {
     if (type == type_float) {
         return Select<Branch, type_float>::By(AnyRelation{relation}, OneOf<false, true>{when}, AnyLeft{left},
-                                              AnySource{right});
+                                              AnySource{right},
+                                              OneOf<Answer::None, Answer::Same>{settles ? Answer::Same : Answer::None});
     }
+    // The int branches all branch when the relation holds.
+    const Answer answer = !settles ? Answer::None : when ? Answer::Same : Answer::Opposite;
     return Select<Branch, type_int>::By(AnyRelation{when ? relation : Opposite(relation)}, OneOf<true>{true},
-                                        AnyLeft{left}, AnySource{right});
+                                        AnyLeft{left}, AnySource{right},
+                                        OneOf<Answer::None, Answer::Same, Answer::Opposite>{answer});
 }
 
 StepHandler JumpStep() { return Handler<Jump>; }

@@ -37,6 +37,17 @@ struct Cursor {
         if constexpr (kVia == Via::Member) return MemberSlot(registers[access.index], access.member);
         if constexpr (kVia == Via::Located) return located;
         if constexpr (kVia == Via::Pushed) return HasRoomFor(1) ? top - 1 : nullptr;
+        if constexpr (kVia == Via::Temporary) return registers + access.index;
+    }
+
+    // Whether putting the value into a temporary would destroy what it held, which the interpreter is left to do.
+    template <Via kVia>
+    static bool WouldDestroy(ZILHandle* const* slot, const ZILHandle* value) {
+        if constexpr (kVia != Via::Temporary) {
+            return false;
+        } else {
+            return *slot != value && (*slot)->HasPayload() && (*slot)->ref_count == 1;
+        }
     }
 
     // Spares the test for the ways that cannot fail.
@@ -99,12 +110,23 @@ struct Cursor {
         return Done();
     }
 
+    // After a settle, which the rest of the group follows; else after the effect.
+    template <Via kVia>
+    ZILError Continue() const {
+        return kVia == Via::Temporary ? Next() : Done();
+    }
+
     // The slot takes over the reference to the value.
     template <Via kVia>
     ZILError DonePutting(ZILHandle** slot, ZILHandle* value) {
         if constexpr (kVia == Via::Pushed) {
             *(top = slot) = value;
             return Done();
+        } else if constexpr (kVia == Via::Temporary) {
+            // What it held lives on elsewhere, or is a number.
+            ZILHandle* old = std::exchange(*slot, value);
+            if (--old->ref_count == 0) state->handles.GiveBack(old);
+            return Next();
         } else {
             return DoneReleasing(std::exchange(*slot, value));
         }

@@ -97,6 +97,9 @@ Group GroupFinder::At(int first) {
     nodes_.clear();
     group_ = {};
     registers_ = {};
+    last_written_ = {};
+    writes_ = 0;
+    read_at_start_.reset();
     pushed_.clear();
     is_valid_ = true;
 
@@ -131,12 +134,70 @@ std::optional<Group> GroupFinder::Conclude(int last) {
         // Writing a register that nothing reads is meant to release what it held.
         if (!is_read || number < kFirstWorkRegister || live_after_[last][number]) {
             assign(value, Add({.kind = Node::kRegister, .index = number}));
+        } else if (read_at_start_[number]) {
+            // Settling it early would change what the instructions read, should the steps hand the group back.
+            return std::nullopt;
+        } else {
+            group.settles.push_back({number, value});
         }
     }
     if (effects == 0 && !group.checks.empty()) group.effect = Group::kCheck;
     if (effects > 1 || group.effect == Group::kNone) return std::nullopt;
     if (group.stack_room == std::ssize(pushed_)) group.stack_room = 0;
+    // In the order in which the instructions finish them.
+    std::sort(group.settles.begin(), group.settles.end(), [&](const Group::Settle& a, const Group::Settle& b) {
+        return last_written_[a.register_number] < last_written_[b.register_number];
+    });
+    if (!ArrangeSettles(group)) return std::nullopt;
     return group;
+}
+
+// Decides who puts the settled values in place. Answers false for a group whose steps could not keep the promise.
+bool GroupFinder::ArrangeSettles(Group& group) const {
+    std::vector<Group::Settle>& settles = group.settles;
+    const auto is_number = [](const Node* value) { return !value->IsHandle(); };
+    const auto holders = [&](const Node* value) {
+        return std::count_if(settles.begin(), settles.end(), [&](const auto& settle) { return settle.value == value; });
+    };
+    // The comparison that a branch tests goes into its register by the branch itself.
+    if (group.effect == Group::kBranch && !settles.empty() && settles.back().value == group.value &&
+        holders(group.value) == 1) {
+        group.branch_settles = settles.back().register_number;
+        settles.pop_back();
+    }
+    // A number that is moved from a temporary, and so shared with it, is put into both by the effect itself.
+    if (group.effect == Group::kAssign && is_number(group.value)) {
+        const auto shared = std::find_if(settles.begin(), settles.end(),
+                                         [&](const Group::Settle& settle) { return settle.value == group.value; });
+        if (shared != settles.end()) {
+            const Node* destination = group.destination;
+            const bool reaches_destination_at_once =
+                !destination || destination->kind == Node::kRegister || destination->kind == Node::kStack ||
+                (destination->kind == Node::kMember && destination->left->kind == Node::kRegister);
+            if (!reaches_destination_at_once || holders(group.value) > 1 || group.value->type == type_var) return false;
+            group.shares_with = shared->register_number;
+            settles.erase(shared);
+        }
+    }
+    if (settles.empty()) return true;
+    // The settles come after everything that may hand the group back, and the effect can only fail for want of room.
+    // These effects may fail for other reasons after their operands are known.
+    if (group.effect == Group::kAssign && group.value->type == type_var && !group.value->IsHandle()) return false;
+    if (group.effect == Group::kUpdate &&
+        (group.value->operation == Operation::Divide || group.value->operation == Operation::Remainder))
+        return false;
+    for (size_t i = 0; i < settles.size(); ++i) {
+        const Node* value = settles[i].value;
+        // A copy whose type is known only at run time may fail, or be no number at all.
+        if (is_number(value) && value->type == type_var) return false;
+        // A number that another temporary shares is taken from that one's register once it has been settled.
+        if (is_number(value) && holders(value) > 1) {
+            for (size_t j = 0; j < i && settles[i].shares_with < 0; ++j) {
+                if (settles[j].value == value) settles[i].shares_with = settles[j].register_number;
+            }
+        }
+    }
+    return true;
 }
 
 void GroupFinder::Follow(const Instruction& instruction) {
@@ -154,8 +215,8 @@ void GroupFinder::Follow(const Instruction& instruction) {
         case kOpCopyh: {
             const Node* value = Read(source);
             Require(MayBe(value, type_int) || MayBe(value, type_float));
-            if (value->IsHandle()) value = Add({.kind = Node::kCopy, .left = value, .type = value->type});
-            return Assign(value, destination);
+            // Even a number that the group has made gets a handle of its own.
+            return Assign(Add({.kind = Node::kCopy, .left = value, .type = value->type}), destination);
         }
         case kOpPush: return Push(Read(source));
         case kOpPushNull: return Push(Constant(0));
@@ -220,7 +281,10 @@ void GroupFinder::FollowArithmetic(const Instruction& instruction) {
     }
 
     // Changing a number that only a temporary holds, or a constant, is the same as assigning the result.
-    if (!IsSlot(left)) return Assign(result, destination);
+    if (!IsSlot(left)) {
+        Require(left->kind == Node::kConstant || !IsHeldElsewhere(left, destination));
+        return Assign(result, destination);
+    }
     Require(result->kind == Node::kBinary);
     group_.effect = Group::kUpdate;
     group_.value = result;
@@ -262,6 +326,14 @@ void GroupFinder::FollowMethodCall(int type_id, int member_index) {
     Require(!group_.value->IsHandle());
 }
 
+// Whether a register or a pushed slot other than the operand shares the handle of the value.
+bool GroupFinder::IsHeldElsewhere(const Node* value, const CodeOperand& operand) {
+    const Pending* here = PendingAt(operand);
+    const auto holds = [&](const Pending& pending) { return &pending != here && pending.value == value; };
+    return std::any_of(registers_.begin(), registers_.end(), holds) ||
+           std::any_of(pushed_.begin(), pushed_.end(), holds);
+}
+
 GroupFinder::Pending* GroupFinder::PendingAt(const CodeOperand& operand) {
     if (operand.IsRegister()) return &registers_[operand.first];
     const bool is_pushed = operand.kind == ZILOperandKind::Stack && static_cast<size_t>(operand.first) < pushed_.size();
@@ -280,7 +352,10 @@ const Node* GroupFinder::Read(const CodeOperand& operand) {
 
 // The slot itself, which the group has not written.
 const Node* GroupFinder::Slot(const CodeOperand& operand) {
-    if (operand.IsRegister()) return Add({.kind = Node::kRegister, .index = operand.first});
+    if (operand.IsRegister()) {
+        read_at_start_.set(static_cast<size_t>(operand.first));
+        return Add({.kind = Node::kRegister, .index = operand.first});
+    }
     if (operand.kind == ZILOperandKind::Stack) {
         Require(operand.first >= 0);
         return Add({.kind = Node::kStack, .index = std::max(operand.first, 0) - static_cast<int>(pushed_.size())});
@@ -297,6 +372,7 @@ const Node* GroupFinder::Slot(const CodeOperand& operand) {
 void GroupFinder::Assign(const Node* value, const CodeOperand& destination) {
     if (Pending* pending = PendingAt(destination)) {
         Discard(*pending);
+        if (destination.IsRegister()) last_written_[destination.first] = ++writes_;
         const bool is_restored =
             destination.IsRegister() && value->kind == Node::kRegister && value->index == destination.first;
         *pending = {is_restored ? nullptr : value};

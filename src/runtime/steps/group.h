@@ -35,7 +35,7 @@ struct Node {
 
     bool IsHandle() const { return kind < kCopy; }
     // To a step that reads a number, a copy is as good as what it was made from.
-    const Node& Original() const { return kind == kCopy ? *left : *this; }
+    const Node& Original() const { return kind == kCopy ? left->Original() : *this; }
 
     Kind kind = kConstant;
     const Node* left = nullptr;
@@ -64,6 +64,14 @@ struct Group {
         int type;
     };
 
+    // A register that the instructions write and read again, and that nothing reads after the group. It still ends as
+    // they leave it, since what a register holds decides when an object dies.
+    struct Settle {
+        int register_number;
+        const Node* value;
+        int shares_with = -1;  // the register, settled before, whose number it shares
+    };
+
     int end = 0;  // the index of the instruction behind it
     Effect effect = kNone;
     const Node* value = nullptr;
@@ -73,6 +81,14 @@ struct Group {
     // What must hold before the effect: the types of handles, and room for the slots that are pushed and popped again.
     std::vector<Check> checks = {};
     int stack_room = 0;
+
+    // Filled in after every step that may hand the group back and before the effect, in the order in which the
+    // instructions finish them.
+    std::vector<Settle> settles = {};
+    // The register that a branch settles with the comparison it tests, or -1.
+    int branch_settles = -1;
+    // The register that shares the number that the effect assigns, or -1.
+    int shares_with = -1;
 };
 
 class GroupFinder {
@@ -91,6 +107,7 @@ private:
     };
 
     std::optional<Group> Conclude(int last);
+    bool ArrangeSettles(Group& group) const;
 
     // Each of these follows one instruction, and clears is_valid_ when the group cannot take it.
     void Follow(const Instruction& instruction);
@@ -101,6 +118,7 @@ private:
     void FollowMethodCall(int type_id, int member_index);
 
     Pending* PendingAt(const CodeOperand& operand);
+    bool IsHeldElsewhere(const Node* value, const CodeOperand& operand);
     const Node* Read(const CodeOperand& operand);
     const Node* Read(int register_number) { return Read(CodeOperand::Register(register_number)); }
     const Node* Slot(const CodeOperand& operand);
@@ -126,6 +144,9 @@ private:
     // The group so far.
     Group group_;
     std::array<Pending, kRegisterCount> registers_;
+    std::array<int, kRegisterCount> last_written_ = {};  // the number of the write that gave a register its value
+    int writes_ = 0;
+    RegisterSet read_at_start_;    // the registers whose value from before the group is read
     std::vector<Pending> pushed_;  // the top last
     bool is_valid_ = true;
 };

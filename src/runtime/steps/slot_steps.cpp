@@ -10,7 +10,7 @@ namespace {
 
 using AnyValue = OneOf<Via::Immediate, Via::Register, Via::Stack, Via::Member, Via::Located>;
 using AnyIndex = OneOf<Via::Accumulator, Via::Immediate, Via::Register, Via::Stack, Via::Member>;
-using AnyDestination = OneOf<Via::Register, Via::Stack, Via::Member, Via::Located, Via::Pushed>;
+using AnyDestination = OneOf<Via::Register, Via::Stack, Via::Member, Via::Located, Via::Pushed, Via::Temporary>;
 
 struct LocateOnStack {
     static ZILError Run(Cursor c) {
@@ -93,12 +93,13 @@ struct Length {
     }
 };
 
-template <auto kValue>
+template <auto kValue, auto kAllowsNull>
 struct CheckType {
     static ZILError Run(Cursor c) {
         ZILHandle** slot = c.Slot<kValue>(c.step->first);
         if (c.IsMissing<kValue>(slot)) return c.Leave();
-        return (*slot)->type == c.step->immediate.int_value || (*slot)->IsNull() ? c.Next() : c.Leave();
+        return (*slot)->type == c.step->immediate.int_value || (kAllowsNull && (*slot)->IsNull()) ? c.Next()
+                                                                                                  : c.Leave();
     }
 };
 
@@ -111,14 +112,66 @@ ZILError PutNumber(Cursor c, Number value) {
         // Tested apart, since one load of both fields would stall behind a recent change of the count.
         if ((*slot)->ref_count == 1) [[likely]] {
             ValueOf<Number>(*slot) = value;
-            return c.Done();
+            return c.template Continue<kDestination>();
+        }
+    }
+    if (!c.state->handles.HasFree() || c.WouldDestroy<kDestination>(slot, nullptr)) return c.Leave();
+    ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
+    ValueOf<Number>(handle) = value;
+    return c.DonePutting<kDestination>(slot, handle);
+}
+
+// Gives a handle back that nothing holds any more. It holds no payload, or would not have been put into a temporary.
+inline void ReleaseNumber(ZILState* state, ZILHandle* handle) {
+    if (--handle->ref_count == 0) state->handles.GiveBack(handle);
+}
+
+// The temporary and the slot end sharing one number, as after the temporary has been computed and moved. Whichever of
+// them holds a number of its own lends its cell.
+template <Via kDestination, class Number>
+ZILError ShareNumber(Cursor c, ZILHandle*& temporary, ZILHandle** slot, Number value) {
+    ZILHandle* held = temporary;
+    if (held->type == kTypeOf<Number>) [[likely]] {
+        if (held->ref_count == 1) [[likely]] {
+            ValueOf<Number>(held) = value;
+            ++held->ref_count;
+            return c.DonePutting<kDestination>(slot, held);
+        }
+    }
+    if (Cursor::WouldDestroy<Via::Temporary>(&temporary, nullptr)) return c.Leave();
+    if constexpr (kDestination != Via::Pushed) {
+        ZILHandle* old = *slot;
+        if (old->type == kTypeOf<Number> && !old->Is(kHandleConstant)) {
+            const int32_t others = old == held ? 2 : 1;
+            if (old->ref_count == others) {
+                ValueOf<Number>(old) = value;
+                if (old == held) return c.Done();
+                ++old->ref_count;
+                temporary = old;
+                ReleaseNumber(c.state, held);
+                return c.Done();
+            }
         }
     }
     if (!c.state->handles.HasFree()) return c.Leave();
     ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
     ValueOf<Number>(handle) = value;
+    handle->ref_count = 2;
+    temporary = handle;
+    ReleaseNumber(c.state, held);
     return c.DonePutting<kDestination>(slot, handle);
 }
+
+template <auto kType, auto kSource, auto kDestination>
+struct StoreShared {
+    static ZILError Run(Cursor c) {
+        NumberOfType<kType> value;
+        c.Read<kSource>(c.step->first, value);
+        ZILHandle** slot = c.Slot<kDestination>(c.step->second);
+        if (c.IsMissing<kDestination>(slot)) return c.Leave();
+        return ShareNumber<kDestination>(c, c.registers[c.step->first.index], slot, value);
+    }
+};
 
 template <auto kType, auto kSource, auto kDestination>
 struct Store {
@@ -146,6 +199,10 @@ struct Share {
         ZILHandle** source = c.Slot<kSource>(c.step->first);
         ZILHandle** destination = c.Slot<kDestination>(c.step->second);
         if (c.IsMissing<kSource>(source) || c.IsMissing<kDestination>(destination)) return c.Leave();
+        if constexpr (kDestination == Via::Temporary) {
+            if (*destination == *source) return c.Next();
+            if (c.WouldDestroy<kDestination>(destination, *source)) return c.Leave();
+        }
         return c.DonePutting<kDestination>(destination, AddRef(*source));
     }
 };
@@ -224,11 +281,19 @@ StepHandler CheckRoomStep() { return Handler<CheckRoom>; }
 StepHandler HoldHandleStep() { return Handler<HoldHandle>; }
 StepHandler IsNullStep(Via source) { return Select<IsNull>::By(AnyValue{source}); }
 StepHandler LengthStep(Via source) { return Select<Length>::By(AnyValue{source}); }
-StepHandler CheckTypeStep(Via value) { return Select<CheckType>::By(AnySlot{value}); }
+StepHandler CheckTypeStep(Via value, bool allows_null) {
+    return Select<CheckType>::By(AnySlot{value}, OneOf<false, true>{allows_null});
+}
 
 StepHandler StoreStep(int type, Via source, Via destination) {
     using Source = OneOf<Via::Accumulator, Via::Immediate>;
     return Select<Store>::By(AnyType{type}, Source{source}, AnyDestination{destination});
+}
+
+StepHandler StoreSharedStep(int type, Via source, Via destination) {
+    using Source = OneOf<Via::Accumulator, Via::Immediate>;
+    using Destination = OneOf<Via::Register, Via::Stack, Via::Member, Via::Located, Via::Pushed>;
+    return Select<StoreShared>::By(AnyType{type}, Source{source}, Destination{destination});
 }
 
 StepHandler CopyNumberStep(Via source, Via destination) {

@@ -6,7 +6,10 @@
 //  - Steps only cover the usual case. One that meets anything else, be it a fault or an array that must grow, leaves
 //    with the program counter at the start of its group, and the interpreter executes the instructions themselves.
 //    Nothing has changed by then, since the effect comes last. Only a native call can fail as a step.
-//  - Between two groups, stacks and live registers are exactly as the instructions would have left them.
+//  - Between two groups, stacks and registers are exactly as the instructions would have left them: each slot holds
+//    the same handle, or a number of its own with the same value, and every handle has the same reference count. So
+//    objects die where they would, and weak references read as they would. A register that only the group reads is
+//    settled before its effect, by a step that leaves rather than destroy what the register held.
 //  - While steps run, the instruction counter is short by the current step's position, so only jumps need to touch it.
 //  - Each step ends by calling the next, which an optimising compiler turns into a jump. Where it does not, the
 //    deadline that jumps watch keeps the machine's stack short.
@@ -31,6 +34,7 @@ enum class Via {
     Member,       // member of the object in register index
     Located,      // the slot that an earlier step found
     Pushed,       // a new slot on top of the stack
+    Temporary,    // register index, which nothing reads any more; what it held must outlive the step
 };
 
 struct Access {
@@ -97,8 +101,8 @@ StepHandler LocateEntryStep(Via table, Via key, bool must_exist);
 StepHandler HoldNumberStep(int type);
 StepHandler HoldHandleStep();
 
-// Leaves unless the value is null or of the type in the immediate.
-StepHandler CheckTypeStep(Via value);
+// Leaves unless the value is of the type in the immediate, or null where that is allowed.
+StepHandler CheckTypeStep(Via value, bool allows_null = true);
 // Leaves unless the stack has room for second.index slots.
 StepHandler CheckRoomStep();
 
@@ -106,6 +110,8 @@ StepHandler CheckRoomStep();
 StepHandler StoreStep(int type, Via source, Via destination);
 StepHandler UpdateStep(int type, Operation operation, Via source, Via destination);
 StepHandler ShareStep(Via source, Via destination);
+// A number that the temporary in first.index and the destination end sharing.
+StepHandler StoreSharedStep(int type, Via source, Via destination);
 StepHandler CopyNumberStep(Via source, Via destination);
 
 // Effects on the stack. second.index is the number of slots that the rest of the instruction takes or needs.
@@ -115,7 +121,8 @@ StepHandler PopRegisterStep();
 StepHandler DropStep();
 
 // Control. A call has its return address in second.index, and the callee's address or member index in the immediate.
-StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right);
+// With a settle, first.member is the register that gets the comparison's answer as an int.
+StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right, bool settles = false);
 StepHandler JumpStep();
 StepHandler CallStep();
 StepHandler CallMethodStep();

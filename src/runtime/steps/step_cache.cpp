@@ -22,6 +22,7 @@ void StepCache::MarkTranslated(const Range& range) {
 
 void StepCache::TranslateFunctionAt(ZILState* state, size_t address) {
     until_next_look_ = patience_;
+    if (patience_ == kNever) return;
     const Program& program = state->program;
     if (address >= program.code.size()) return;
     is_translated_.resize(std::max(is_translated_.size(), program.code.size()));

@@ -1,6 +1,7 @@
 // Keeps the steps of the functions that run often, until the code changes.
 #pragma once
 
+#include <climits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -19,6 +20,9 @@ class StepCache {
 public:
     // Translating costs as much as executing this many instructions, give or take, so a line typed once never pays it.
     static constexpr int kDefaultPatience = 200;
+
+    // Leaves every instruction to the interpreter.
+    static constexpr int kNever = INT_MAX;
 
     // How many instructions the interpreter executes between two looks at whether its function has steps.
     void SetPatience(int instructions) { patience_ = until_next_look_ = instructions; }

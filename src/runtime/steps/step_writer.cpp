@@ -57,13 +57,106 @@ Step& StepWriter::WriteEffect(const Group& group) {
         const Argument checked = Locate(*check.value);
         Write(CheckTypeStep(checked.via), checked).immediate.int_value = check.type;
     }
+    if (!group.settles.empty()) return WriteSettledEffect(group);
     if (group.effect == Group::kCheck) return steps_.back();
 
     const Node& value = *group.value;
+    if (group.effect == Group::kAssign && group.shares_with >= 0) {
+        const Argument from = NumberBefore(group.destination, value, value.type);
+        return WriteSharedNumber(group, from, group.destination ? Locate(*group.destination) : Argument{Via::Pushed});
+    }
     if (group.effect == Group::kAssign) return Assign(value, group.destination);
     if (group.effect == Group::kUpdate) return Update(value);
     const auto [left, right] = Operands(value, true);
-    return Write(BranchStep(value.operand_type, value.relation, group.branch_when, left.via, right.via), left, right);
+    return WriteBranch(group, left, right);
+}
+
+// Every step that may hand the group back comes first: those that find and compute what the temporaries get, then
+// those of the effect. What is left cannot fail but for want of room, which the instructions would not run short of.
+Step& StepWriter::WriteSettledEffect(const Group& group) {
+    std::vector<Argument> settled;
+    for (const Group::Settle& settle : group.settles) {
+        const Node& value = *settle.value;
+        if (settle.shares_with >= 0) {
+            settled.push_back({Via::Register, {settle.shares_with}});
+        } else if (!value.IsHandle()) {
+            settled.push_back(IsConstant(value) ? Number(value) : NumberBefore(&value, value, value.type));
+            if (settled.back().via == Via::Accumulator) settled.back() = Hold(HoldNumberStep(value.type));
+        } else {
+            settled.push_back(FoundSurely(value));
+        }
+    }
+
+    Argument first;
+    Argument second;
+    const Node* value = group.value;
+    if (group.effect == Group::kAssign && !value->IsHandle()) {
+        first = NumberBefore(group.destination, *value, value->type);
+        second = group.destination ? LocateSurely(*group.destination) : Argument{Via::Pushed};
+    } else if (group.effect == Group::kAssign) {
+        first = FoundSurely(value->Original());
+        second = group.destination ? LocateSurely(*group.destination) : Argument{Via::Pushed};
+    } else if (group.effect == Group::kUpdate) {
+        const Node& source = *value->right;
+        first = IsConstant(source) ? Number(source) : NumberBefore(value->left, source, value->operand_type);
+        second = LocateSurely(*value->left);
+        // Only a number of the type can be changed in place.
+        Write(CheckTypeStep(second.via, false), second).immediate.int_value = value->operand_type;
+    } else if (group.effect == Group::kBranch) {
+        const int type = value->operand_type;
+        second = IsConstant(*value->right) ? Number(*value->right) : NumberBefore(value->left, *value->right, type);
+        if (second.via == Via::Accumulator) second = Hold(HoldNumberStep(type));
+        first = Accumulate(*value->left, type);
+    }
+
+    for (size_t i = 0; i < group.settles.size(); ++i) {
+        const Group::Settle& settle = group.settles[i];
+        const Argument to{Via::Temporary, {settle.register_number}};
+        const Argument& from = settled[i];
+        const bool is_number = !settle.value->IsHandle() && settle.shares_with < 0;
+        Write(is_number ? StoreStep(settle.value->type, from.via, Via::Temporary) : ShareStep(from.via, Via::Temporary),
+              from, to);
+    }
+
+    if (group.effect == Group::kCheck) return steps_.back();
+    if (group.effect == Group::kAssign && group.shares_with >= 0) return WriteSharedNumber(group, first, second);
+    if (group.effect == Group::kAssign && !value->IsHandle())
+        return Write(StoreStep(value->type, first.via, second.via), first, second);
+    if (group.effect == Group::kAssign) return Write(ShareStep(first.via, second.via), first, second);
+    if (group.effect == Group::kUpdate) {
+        return Write(UpdateStep(value->operand_type, value->operation, first.via, second.via), first, second);
+    }
+    return WriteBranch(group, first, second);
+}
+
+Step& StepWriter::WriteSharedNumber(const Group& group, const Argument& from, const Argument& to) {
+    Step& step = Write(StoreSharedStep(group.value->type, from.via, to.via), from, to);
+    step.first.index = group.shares_with;
+    return step;
+}
+
+Step& StepWriter::WriteBranch(const Group& group, const Argument& left, const Argument& right) {
+    const Node& value = *group.value;
+    const bool answers = group.branch_settles >= 0;
+    Step& branch = Write(
+        BranchStep(value.operand_type, value.relation, group.branch_when, left.via, right.via, answers), left, right);
+    if (answers) branch.first.member = group.branch_settles;
+    return branch;
+}
+
+// A slot that a step can reach without failing: a register, a slot near the top of the stack, or one found before.
+StepWriter::Argument StepWriter::LocateSurely(const Node& node) {
+    if (node.kind == Node::kMember && IsDirect(node)) {
+        Write(LocateMemberStep(Via::Register), {Via::Register, {node.left->index}}).second.member = node.index;
+        return {Via::Located};
+    }
+    return Locate(node);
+}
+
+// A handle that a step can take without failing, as its immediate where it must be found first.
+StepWriter::Argument StepWriter::FoundSurely(const Node& node) {
+    const Argument handle = LocateSurely(node);
+    return handle.via == Via::Located ? Hold(HoldHandleStep()) : handle;
 }
 
 Step& StepWriter::Assign(const Node& value, const Node* destination) {

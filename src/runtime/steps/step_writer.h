@@ -34,7 +34,12 @@ public:
     Step& WriteEffect(const Group& group);
 
 private:
+    Step& WriteSettledEffect(const Group& group);
+    Step& WriteSharedNumber(const Group& group, const Argument& from, const Argument& to);
+    Step& WriteBranch(const Group& group, const Argument& left, const Argument& right);
     Step& Assign(const Node& value, const Node* destination);
+    Argument LocateSurely(const Node& node);
+    Argument FoundSurely(const Node& node);
     Step& Update(const Node& operation);
 
     Argument Locate(const Node& node);

@@ -28,6 +28,32 @@ TEST(ZarvelRun, AnswersHowTheScriptsEnded) {
     }
 }
 
+// A weak reference reads null once the last strong one is gone, in a loop long enough to run as steps.
+TEST(ZarvelRun, AnswersAlikeWithAndWithoutSteps) {
+    const test::TempFolder folder;
+    const std::string script = folder.Write("box.zc", R"(import Host;
+        class Box { int v; method Box() { v = 3; } }
+        function main() {
+            int acc = 0;
+            for (int i = 0; i < 300; i++) {
+                Box b = new Box(); weak Box w = b;
+                acc += b.v;
+                b = null;
+                if (w != null) acc += 1000;
+            }
+            Host::Print(acc);
+        })");
+    for (const char* options : {"optimize=0", "optimize=3", "optimize=3,stack-locals=0"}) {
+        for (const bool uses_steps : {true, false}) {
+            std::vector<std::string> command = {TOVIX_ZARVEL_RUN, "-o", options, script};
+            if (!uses_steps) command.insert(command.begin() + 1, "--no-steps");
+            const test::Outcome outcome = test::RunProgram(command);
+            EXPECT_EQ(outcome.exit_code, 0) << options;
+            EXPECT_EQ(outcome.output, "900\n") << options << (uses_steps ? "" : ", without steps");
+        }
+    }
+}
+
 TEST(ScriptRunner, FailsWhatBreaksItsExpectations) {
     const std::pair<const char*, const char*> kCases[] = {
         {"function main() { Print(1); } // expect: 2", "expected \"2\", got \"1\""},

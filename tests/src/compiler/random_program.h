@@ -1,5 +1,6 @@
 // Writes random Zarvel programs that compile, end, raise no exception and print what they compute. Their expressions
-// are full of side effects, so that any change in the order or the sharing of values shows in the output.
+// are full of side effects, so that any change in the order or the sharing of values shows in the output. They make
+// objects, watch them through weak references, and call Census::Show(), which the host must provide.
 #pragma once
 
 #include <cstdint>

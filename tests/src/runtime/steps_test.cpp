@@ -3,6 +3,7 @@
 #include <random>
 
 #include "assembler.h"
+#include "runtime/state.h"
 
 namespace {
 
@@ -140,6 +141,19 @@ private:
     std::string code_;
 };
 
+// What each work register holds, with its reference count, and how many handles are in use.
+std::string Census(ZILState* state) {
+    std::string text = std::to_string(state->handles.InUse()) + " handles:";
+    for (int number = kFirstWorkRegister; number < kRegisterCount; ++number) {
+        const ZILHandle* value = state->context->registers[number];
+        text += ' ' + std::to_string(value->type);
+        if (value->type == type_int) text += '=' + std::to_string(value->int_value);
+        if (value->type == type_float) text += '=' + std::to_string(value->float_value);
+        text += 'x' + std::to_string(value->ref_count);
+    }
+    return text;
+}
+
 TEST(Steps, GiveTheResultsFaultsAndCountsOfTheInterpreter) {
     test::Assembler interpreted(false);
     test::Assembler stepped(true);
@@ -153,7 +167,7 @@ TEST(Steps, GiveTheResultsFaultsAndCountsOfTheInterpreter) {
             // The sign of a NaN depends on the order of the operands.
             for (size_t at = 0; (at = result.find("-nan")) != std::string::npos;) result.erase(at, 1);
             return std::tuple(result, result.starts_with('!') ? vm.State()->fault_address : 0,
-                              vm.State()->instruction_counter);
+                              vm.State()->instruction_counter, Census(vm.State()));
         };
         const auto expected = run(interpreted);
         ASSERT_EQ(run(stepped), expected) << code;
