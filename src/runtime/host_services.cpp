@@ -22,6 +22,12 @@ int FileLength(std::FILE* stream) {
     return length <= INT_MAX ? static_cast<int>(length) : -1;
 }
 
+// Opening a pipe or a device for reading may wait for another program, so only a regular file is opened.
+std::FILE* OpenRegularFile(const char* path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? std::fopen(path, "rb") : nullptr;
+}
+
 void CopyCurrentDirectory(char* buffer, int size) {
     std::error_code error;
     const std::string directory = std::filesystem::current_path(error).string();
@@ -43,7 +49,7 @@ void ZILMessageLog(ZILState* state, const char* format, ...) {
 int ZILDefaultFileInputProc(ZILState*, int message, char* text, int number, ZILFileHandle* file) {
     switch (message) {
         case ZIL_File_Open:
-            file->stream = std::fopen(text, "rb");
+            file->stream = OpenRegularFile(text);
             return file->stream ? ZIL_No_Exception : ZIL_ERR_Unspecified;
         case ZIL_File_Read: return static_cast<int>(std::fread(text, 1, std::max(number, 0), StreamOf(file)));
         case ZIL_File_Seek: return std::fseek(StreamOf(file), number, SEEK_SET);

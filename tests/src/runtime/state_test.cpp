@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 
@@ -45,6 +48,25 @@ TEST(HostServices, BoundWhatTheyWrite) {
     EXPECT_STREQ(text, "ab");
     EXPECT_STREQ(ZILGetExceptionString(999), "ZIL UNKNOWN EXCEPTION");
     EXPECT_EQ(ZILDefaultFileInputProc(vm.State(), 6, nullptr, 0, nullptr), ZIL_ERR_Unspecified);
+}
+
+TEST(DefaultFileInput, OpensAFileAndRefusesAPipeOrAFolderAtOnce) {
+    Assembler vm;
+    const test::TempFolder folder;
+    const std::string file = folder.Write("module.zc", "abc"), pipe = folder.Path("pipe.zc");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    alarm(10);  // a pipe that is waited on ends the test rather than hanging it
+    for (const std::string& path : {pipe, folder.Path("")}) {
+        ZILFileHandle handle{};
+        EXPECT_EQ(ZILDefaultFileInputProc(vm.State(), ZIL_File_Open, const_cast<char*>(path.c_str()), 0, &handle),
+                  ZIL_ERR_Unspecified)
+            << path;
+    }
+    ZILFileHandle handle{};
+    ASSERT_EQ(ZILDefaultFileInputProc(vm.State(), ZIL_File_Open, const_cast<char*>(file.c_str()), 0, &handle), 0);
+    EXPECT_EQ(ZILDefaultFileInputProc(vm.State(), ZIL_File_Length, nullptr, 0, &handle), 3);
+    EXPECT_EQ(ZILDefaultFileInputProc(vm.State(), ZIL_File_Close, nullptr, 0, &handle), 0);
+    alarm(0);
 }
 
 TEST(ProgramTables, ShareEqualEntriesAndRefuseWhatDoesNotFit) {
