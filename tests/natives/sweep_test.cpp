@@ -400,7 +400,7 @@ private:
         if (!member.is_static) {
             self = member.name == type_name ? ZILHandleRef(state_, ZILNewObjectOfType(state_, type.type_id))
                                             : Fitting(type_name);
-            if (!self || self->IsNull()) return {ZIL_VM_Null_Reference, "no object", "no object"};
+            if (!self || self->IsNull()) return {ZIL_VM_Null_Reference, "no object", "no object", "no object"};
         }
         const zarvel::SavedContext saved(state_);
         for (size_t i = arguments.size(); i-- > 0;) zarvel::Push(state_, arguments[i].Get());
@@ -468,7 +468,9 @@ private:
             EXPECT_NE(outcome.error, ZIL_ERR_Invalid_Function_Index) << case_label;
             if (const Answer* answer = AnswerFor(where, argument_type, is_null)) {
                 EXPECT_EQ(outcome.error, answer->error) << case_label;
-                if (answer->result) EXPECT_EQ(outcome.result, answer->result) << case_label;
+                if (answer->result) {
+                    EXPECT_EQ(outcome.result, answer->result) << case_label;
+                }
             } else if (reads) {
                 EXPECT_EQ(steady ? outcome.full : outcome.shape, steady ? expected->full : expected->shape)
                     << case_label;
