@@ -92,7 +92,7 @@ TEST(ForeignWindow, TheFirstWindowOfAProgramTakesTheStateItWasStartedWith) {
     }
 }
 
-TEST(ForeignWindow, AHiddenFirstWindowStaysUnmapped) {
+TEST(ForeignWindow, AHiddenFirstWindowStaysUnmappedUntilItsProgramShowsItAgain) {
     const test::VirtualDesktop desktop;
     const std::optional<Process> program = StartShowing(Message("Hidden"), ShowCommand::kHide);
     const std::string window = AnyWindow(desktop, "^Hidden$");
@@ -107,6 +107,12 @@ TEST(ForeignWindow, AHiddenFirstWindowStaysUnmapped) {
     EXPECT_TRUE(test::Eventually([&] { return ForeignWindow::OfProcess(later->Id()).IsVisible(); }));
     EXPECT_FALSE(IsMapped(window));
     EXPECT_FALSE(program->Wait(0));
+
+    // When its program shows it again, it shows as the program says.
+    desktop.Xdotool({"windowmap", window});
+    EXPECT_TRUE(
+        test::Eventually([&] { return IsMapped(window) && ForeignWindow::OfProcess(program->Id()).IsVisible(); }));
+    EXPECT_FALSE(ForeignWindow::OfProcess(program->Id()).IsMinimized());
 }
 
 long Threads() {

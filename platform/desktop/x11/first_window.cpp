@@ -80,6 +80,7 @@ private:
     struct Candidate {
         bool ours = false;
         bool prepared = false;
+        int initial_state = NormalState;  // that the program gave, before the watch wrote its own
     };
 
     explicit FirstWindowWatch(ShowCommand show) : x_(Connection::Span::kLong), show_(show) {}
@@ -153,23 +154,30 @@ private:
     }
 
     // Leaves a hint alone when it says the right thing already, so that writing it does not call for more.
+    // A window that is to be hidden starts minimised too, so that it is not seen before it goes.
     void Prepare(::Window window) {
-        candidates_[window].prepared = true;
-        if (show_ == ShowCommand::kMinimize) SetInitialState(window, IconicState);
+        Candidate& candidate = candidates_[window];
+        candidate.prepared = true;
+        if (show_ != ShowCommand::kMaximize) {
+            candidate.initial_state = SetInitialState(window, IconicState).value_or(candidate.initial_state);
+        }
         if (show_ == ShowCommand::kMaximize) SetMaximized(window, true);
         XFlush(x_);
     }
 
-    void SetInitialState(::Window window, int state) {
+    // Answers the state that it replaced, if it wrote one.
+    std::optional<int> SetInitialState(::Window window, int state) {
         XWMHints hints{};
         if (XWMHints* given = XGetWMHints(x_, window)) {
             hints = *given;
             XFree(given);
         }
-        if ((hints.flags & StateHint) && hints.initial_state == state) return;
+        const int replaced = (hints.flags & StateHint) ? hints.initial_state : NormalState;
+        if ((hints.flags & StateHint) && replaced == state) return std::nullopt;
         hints.flags |= StateHint;
         hints.initial_state = state;
         XSetWMHints(x_, window, &hints);
+        return replaced;
     }
 
     void SetMaximized(::Window window, bool on) {
@@ -188,7 +196,10 @@ private:
     // The first of the program's windows has appeared, mapped or minimised; now it is asked for, as a pager asks.
     void Appeared(::Window window, bool mapped) {
         const int screen = XDefaultScreen(x_);
-        if (show_ == ShowCommand::kHide) XWithdrawWindow(x_, window, screen);
+        if (show_ == ShowCommand::kHide) {
+            XWithdrawWindow(x_, window, screen);
+            SetInitialState(window, candidates_[window].initial_state);  // for when its program shows it
+        }
         if (show_ == ShowCommand::kMinimize && mapped) XIconifyWindow(x_, window, screen);
         if (show_ == ShowCommand::kMaximize) {
             x_.Request(window, "_NET_WM_STATE",
@@ -209,7 +220,7 @@ private:
                 !XGetWindowAttributes(x_, window, &attributes) || attributes.map_state != IsUnmapped) {
                 continue;
             }
-            if (show_ == ShowCommand::kMinimize) SetInitialState(window, NormalState);
+            if (show_ != ShowCommand::kMaximize) SetInitialState(window, candidate.initial_state);
             if (show_ == ShowCommand::kMaximize) SetMaximized(window, false);
         }
         XSync(x_, False);
