@@ -2,9 +2,9 @@
 //
 // X lets no program decide how another's window first appears: its program maps it, and the window manager places it.
 // So a thread of our own watches the display from before the program starts. It sets on the program's new top-level
-// windows the hints that a window manager reads as one maps (the initial state for minimised, the state list for
-// maximised), and asks again, as a pager does, once the first of them has appeared. It talks to nothing but the X
-// server, through a connection of its own.
+// windows the hints that a window manager reads as one maps (the initial state for minimised and for hidden, the state
+// list for maximised), and once the first of them has appeared asks again, as a pager does, or withdraws it. It talks
+// to nothing but the X server, through a connection of its own.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <poll.h>
