@@ -83,6 +83,17 @@ TEST_F(TypedLine, KeysStillArriveAfterAPressBesideTheTerminal) {
     EXPECT_EQ(Calculator().Text(), "6*7\n42");
 }
 
+TEST_F(TypedLine, ThatSleepsFindsTheTerminalsDisabledUntilTheSleepEnds) {
+    Calculator().Enter("");
+    Calculator().desktop.Type(Calculator().window.GetWindow(), U"q");
+    EXPECT_EQ(Answer("{ Sleep(50); ResultOut(7); }"), "7");
+    Calculator().Type("x");
+    EXPECT_EQ(Calculator().Text(), "7\nx");
+    Calculator().Enter("", Scope::kGlobal);
+    Calculator().Type("y");
+    EXPECT_EQ(Calculator().Text(), "y");
+}
+
 using Runtime = CalculatorTest;
 
 TEST_F(Runtime, RegistersTheNativeClassesInTheirOrder) {

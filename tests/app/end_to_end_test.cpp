@@ -109,6 +109,52 @@ TEST_F(Calculator, OpensWithItsBannerAndAnswersItsKeys) {
     ExpectExit(0);
 }
 
+// What the X server says of a window: the numbers of xwininfo's lines that start so.
+std::vector<int> Described(const std::string& window, std::initializer_list<std::string> names) {
+    const std::string info = test::RunProgram({"xwininfo", "-id", window}).output;
+    std::vector<int> numbers;
+    for (const std::string& name : names) {
+        const size_t at = info.find(name + ":");
+        numbers.push_back(at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size() + 1));
+    }
+    return numbers;
+}
+
+// The window manager's frame around a window: left, right, top and bottom.
+std::vector<int> FrameExtents(const std::string& window) {
+    const std::string property = test::RunProgram({"xprop", "-id", window, "_NET_FRAME_EXTENTS"}).output;
+    std::vector<int> extents;
+    const std::regex number("\\d+");
+    for (std::sregex_iterator
+             match(property.begin() + std::min(property.find('='), property.size()), property.end(), number),
+         end;
+         match != end; ++match) {
+        extents.push_back(std::stoi(match->str()));
+    }
+    return extents;
+}
+
+// The frame goes where a script puts it and takes the size that it asks for, also beyond what dragging allows.
+TEST_F(Calculator, MovesAndSizesItsWindowAsAScriptAsks) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto where = [this] {
+        return Described(window_, {"Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"});
+    };
+    EXPECT_TRUE(Answers("{ SetWindowSize(new Point(700, 420)); ResultOut(1); }", "1"));
+    EXPECT_TRUE(Answers("{ SetWindowPos(new Point(30, 40)); ResultOut(2); }", "2"));
+    EXPECT_TRUE(Answers("\"\" + GetWindowPos().X + \",\" + GetWindowPos().Y", "30,40"));
+    EXPECT_TRUE(Answers("\"\" + GetWindowSize().X + \"x\" + GetWindowSize().Y", "700x420"));
+    const std::vector<int> frame = FrameExtents(window_);
+    ASSERT_EQ(frame.size(), 4U);
+    const std::vector<int> client{30 + frame[0], 40 + frame[2], 700 - frame[0] - frame[1], 420 - frame[2] - frame[3]};
+    EXPECT_EQ(where(), client);
+
+    // Null leaves the window as it is.
+    EXPECT_TRUE(Answers("{ SetWindowPos(null); SetWindowSize(null); ResultOut(3); }", "3"));
+    EXPECT_TRUE(Answers("\"\" + GetWindowPos().X + \",\" + GetWindowSize().Y", "30,420"));
+    EXPECT_EQ(where(), client);
+}
+
 TEST_F(Calculator, EvaluatesExpressions) {
     ASSERT_NO_FATAL_FAILURE(Start());
     const std::pair<const char*, const char*> cases[] = {

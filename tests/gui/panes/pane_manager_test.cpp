@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "../document_fixture.h"
 
 namespace ZTools::test {
@@ -232,6 +235,41 @@ TEST_F(PaneManagerTest, ShowsTheToolTipAtTheMouse) {
     EXPECT_EQ(PixelAt(155, 55), 0x808080U);
     manager.MouseDown(kMouseLeft, {0, 0});
     EXPECT_EQ(PixelAt(155, 55), 1U);
+}
+
+// The first tooltip comes after two seconds, and one asked for within 750 ms of hiding another after 200 ms.
+TEST_F(PaneManagerTest, ShowsAToolTipLateAndTheNextOneSoon) {
+    static ZView* pane = nullptr;
+    manager.SetToolTipFactory([]() -> std::unique_ptr<ZView> {
+        auto box = std::make_unique<ColorBox>();
+        pane = box.get();
+        return box;
+    });
+    OpenViews(kColoredViews);
+    const auto open_after = [this](int milliseconds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        desktop.Tick();
+        return pane->IsOpen();
+    };
+    ZView& owner = Find("top");
+
+    owner.Send<SystemShowToolTip>("late");
+    EXPECT_FALSE(open_after(1500));
+    EXPECT_TRUE(open_after(700));
+    owner.Send<SystemHideToolTip>();
+    owner.Send<SystemShowToolTip>("soon");
+    EXPECT_FALSE(open_after(0));
+    EXPECT_TRUE(open_after(300));
+
+    // Once the quick period is over, or after hiding at once, the delay is two seconds again.
+    owner.Send<SystemHideToolTip>();
+    open_after(900);
+    owner.Send<SystemShowToolTip>("late again");
+    EXPECT_FALSE(open_after(400));
+    owner.Send<SystemSetToolTipText>("now");
+    owner.Send<SystemHideToolTipNow>();
+    owner.Send<SystemShowToolTip>("late once more");
+    EXPECT_FALSE(open_after(400));
 }
 
 TEST_F(PaneManagerTest, AToolTipFactoryMustDeliver) {
