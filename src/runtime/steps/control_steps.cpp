@@ -39,6 +39,13 @@ struct Branch {
                     slot->int_value = answer;
                     return holds == kWhen ? c.Jump() : c.Done();
                 }
+                // As often, an int that the register shares, saved for a caller or moved into a variable.
+                if (c.state->handles.HasFree()) {
+                    --slot->ref_count;
+                    slot = c.state->handles.TakeFree(type_int);
+                    slot->int_value = answer;
+                    return holds == kWhen ? c.Jump() : c.Done();
+                }
             }
             if (!SettleAnswer(c.state, slot, answer)) return c.Leave();
         }

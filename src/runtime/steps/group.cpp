@@ -165,8 +165,10 @@ bool GroupFinder::ArrangeSettles(Group& group) const {
         group.branch_settles = settles.back().register_number;
         settles.pop_back();
     }
-    // A number that is moved from a temporary, and so shared with it, is put into both by the effect itself.
-    if (group.effect == Group::kAssign && is_number(group.value)) {
+    // A number that is moved from a temporary, and so shared with it, is put into both by the effect itself. A table
+    // keeps a copy of its own.
+    const bool copies = group.destination && group.destination->kind == Node::kEntry;
+    if (group.effect == Group::kAssign && is_number(group.value) && !copies) {
         const auto shared = std::find_if(settles.begin(), settles.end(),
                                          [&](const Group::Settle& settle) { return settle.value == group.value; });
         if (shared != settles.end()) {
