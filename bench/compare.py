@@ -1,8 +1,10 @@
-"""Runs each workload of this folder in Zarvel, Lua and Python, and prints the ratios of their processor times.
+"""Runs each workload of this folder in Zarvel, Lua, LuaJIT's interpreter where it is installed, and Python, and prints
+the ratios of their processor times.
 
 Usage: compare.py ZARVEL_RUN [WORKLOAD...]
 """
 import resource
+import shutil
 import statistics
 import subprocess
 import sys
@@ -25,10 +27,21 @@ def run(command):
     return children_time() - before, output
 
 
-def measure(zarvel_run, workload):
-    """The times of Zarvel, Lua and Python, which take turns so that a busy spell hits all three."""
-    languages = ((zarvel_run, "zc"), ("lua5.4", "lua"), (sys.executable, "py"))
-    commands = [[program, FOLDER / f"{workload}.{extension}"] for program, extension in languages]
+def references():
+    """The other languages: a name, the name of the ratio to it, the command before the file, the file's extension."""
+    languages = [("Lua 5.4", "x Lua", ["lua5.4"], "lua")]
+    # Its compiler off, so that one interpreter is measured against another.
+    if shutil.which("luajit"):
+        languages.append(("LuaJIT -joff", "x LuaJIT", ["luajit", "-joff"], "lua"))
+    languages.append(("CPython", "x CPython", [sys.executable], "py"))
+    return languages
+
+
+def measure(zarvel_run, workload, languages):
+    """The times of Zarvel and the others, which take turns so that a busy spell hits them all."""
+    prefixes = [[zarvel_run], *(command for _, _, command, _ in languages)]
+    extensions = ["zc", *(extension for _, _, _, extension in languages)]
+    commands = [[*prefix, FOLDER / f"{workload}.{extension}"] for prefix, extension in zip(prefixes, extensions)]
     rounds = [[run(command) for command in commands] for _ in range(RUNS)]
     outputs = {output for results in rounds for _, output in results}
     if len(outputs) != 1:
@@ -37,18 +50,20 @@ def measure(zarvel_run, workload):
 
 
 def print_row(name, times, ratios):
-    print(f"| {name:<14} |" + "".join(f" {cell:>9} |" for cell in (*times, *ratios)), flush=True)
+    print(f"| {name:<14} |" + "".join(f" {cell:>12} |" for cell in (*times, *ratios)), flush=True)
 
 
 def main(zarvel_run, *workloads):
-    print_row("workload", ("Zarvel", "Lua 5.4", "CPython"), ("x Lua", "x CPython"))
-    print("|" + "-" * 16 + "|" + ("-" * 10 + ":|") * 5)
+    languages = references()
+    print_row("workload", ("Zarvel", *(name for name, _, _, _ in languages)), [ratio for _, ratio, _, _ in languages])
+    print("|" + "-" * 16 + "|" + ("-" * 13 + ":|") * (1 + 2 * len(languages)))
     all_ratios = []
     for workload in workloads or sorted(path.stem for path in FOLDER.glob("*.zc")):
-        times = measure(zarvel_run, workload)
+        times = measure(zarvel_run, workload, languages)
         all_ratios.append([times[0] / other for other in times[1:]])
         print_row(workload, [f"{seconds:.2f} s" for seconds in times], [f"{ratio:.2f}" for ratio in all_ratios[-1]])
-    print_row("geometric mean", [""] * 3, [f"{statistics.geometric_mean(column):.2f}" for column in zip(*all_ratios)])
+    means = [f"{statistics.geometric_mean(column):.2f}" for column in zip(*all_ratios)]
+    print_row("geometric mean", [""] * (1 + len(languages)), means)
 
 
 if __name__ == "__main__":

@@ -6,10 +6,10 @@ build_packages=(
     libpcre2-dev libarchive-dev libpng-dev
 )
 # ImageMagick's import reads back the pixels of a window on the virtual desktop.
-test_packages=(libgtest-dev libgmock-dev p7zip-full tzdata xvfb openbox xdotool xclip x11-utils imagemagick)
+test_packages=(libgtest-dev libgmock-dev p7zip-full tzdata xvfb openbox xdotool xclip x11-utils imagemagick luajit)
 format_packages=(clang-format)
 tidy_packages=(clang-tidy)
-bench_packages=(lua5.4 python3)
+bench_packages=(lua5.4 luajit python3)
 fuzz_packages=(clang libclang-rt-dev p7zip-full)  # 7z makes the seeds of module packages
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
