@@ -215,13 +215,19 @@ TEST_F(PaneManagerTest, DrawsAViewIntoAnotherContext) {
     EXPECT_EQ(context.GetClipRect(), (ZRect{0, 0, 30, 30}));
 }
 
-TEST_F(PaneManagerTest, ShowsTheToolTipAtTheMouse) {
+// Makes the tooltip pane a colour box; the answer names the pane once one has been made.
+ZView* const& ColorBoxToolTips(ZPaneManager& manager) {
     static ZView* pane = nullptr;
     manager.SetToolTipFactory([]() -> std::unique_ptr<ZView> {
         auto box = std::make_unique<ColorBox>();
         pane = box.get();
         return box;
     });
+    return pane;
+}
+
+TEST_F(PaneManagerTest, ShowsTheToolTipAtTheMouse) {
+    ZView* const& pane = ColorBoxToolTips(manager);
     OpenViews(kColoredViews);
     manager.MouseMove({100, 50});
     Find("top").Send<SystemShowToolTip>("later");
@@ -239,14 +245,9 @@ TEST_F(PaneManagerTest, ShowsTheToolTipAtTheMouse) {
 
 // The first tooltip comes after two seconds, and one asked for within 750 ms of hiding another after 200 ms.
 TEST_F(PaneManagerTest, ShowsAToolTipLateAndTheNextOneSoon) {
-    static ZView* pane = nullptr;
-    manager.SetToolTipFactory([]() -> std::unique_ptr<ZView> {
-        auto box = std::make_unique<ColorBox>();
-        pane = box.get();
-        return box;
-    });
+    ZView* const& pane = ColorBoxToolTips(manager);
     OpenViews(kColoredViews);
-    const auto open_after = [this](int milliseconds) {
+    const auto open_after = [&](int milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         desktop.Tick();
         return pane->IsOpen();
