@@ -1,7 +1,5 @@
 #include "platform/desktop/console/server_painter.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -10,52 +8,33 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/clock.h"
 
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// Xlib's interface for extensions, which lets one connection answer its own errors without the handler that the whole
+// process shares. Last, for it defines macros of common names.
+#include <X11/Xlibint.h>
+// clang-format on
+
 namespace platform {
 namespace {
 
 constexpr int kFrameMs = 20;  // the least time between two paints of what has changed
 
-// The server's complaints about the painters' windows, which may vanish at any moment, go nowhere; the others go
-// where they went before.
-class ErrorFilter {
-public:
-    static ErrorFilter& Get() {
-        static ErrorFilter& filter = *new ErrorFilter();
-        return filter;
-    }
+// The window may vanish at any moment: the server's complaints about it go nowhere.
+int IgnoreError(::Display*, xError*, XExtCodes*, int* result) {
+    *result = 0;
+    return True;
+}
 
-    void Add(::Display* server) {
-        const std::lock_guard lock(mutex_);
-        servers_.insert(server);
-    }
-    void Remove(::Display* server) {
-        const std::lock_guard lock(mutex_);
-        servers_.erase(server);
-    }
-
-private:
-    ErrorFilter() : previous_(XSetErrorHandler(Handle)) {}
-
-    static int Handle(::Display* server, XErrorEvent* error) {
-        ErrorFilter& filter = Get();
-        {
-            const std::lock_guard lock(filter.mutex_);
-            if (filter.servers_.contains(server)) return 0;
-        }
-        return filter.previous_ ? filter.previous_(server, error) : 0;
-    }
-
-    XErrorHandler previous_;
-    std::mutex mutex_;
-    std::set<::Display*> servers_;
-};
+// Losing the server would end the process; the painter stops instead.
+void NoteLost(::Display*, void* lost) { *static_cast<bool*>(lost) = true; }
 
 class XServerPainter final : public ServerPainter {
 public:
@@ -71,9 +50,8 @@ public:
             Wake();
             thread_.join();
         }
-        if (gc_) XFreeGC(server_, gc_);
+        if (gc_ && !lost_) XFreeGC(server_, gc_);
         XCloseDisplay(server_);
-        ErrorFilter::Get().Remove(server_);
         for (const int end : wake_) {
             if (end >= 0) close(end);
         }
@@ -82,6 +60,8 @@ public:
     XServerPainter& operator=(const XServerPainter&) = delete;
 
     bool Begin() {
+        if (XExtCodes* codes = XAddExtension(server_)) XESetError(server_, codes->extension, IgnoreError);
+        XSetIOErrorExitHandler(server_, NoteLost, &lost_);
         XWindowAttributes attributes{};
         XSelectInput(server_, window_, ExposureMask | StructureNotifyMask);
         if (!XGetWindowAttributes(server_, window_, &attributes) || pipe2(wake_.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -98,6 +78,7 @@ public:
 
     void PaintNow() override {
         const std::lock_guard guard(lock_);
+        if (lost_) return;
         TakeEvents();
         Paint();
         // Waiting for the server may have brought events that the painter's thread is not woken for.
@@ -124,12 +105,13 @@ private:
             int timeout = -1;
             {
                 const std::lock_guard guard(lock_);
-                if (stopping_) return;
+                if (stopping_ || lost_) return;
                 TakeEvents();
                 const int64_t wait = last_paint_ + kFrameMs - TickCount();
                 if (exposed_ || (changed_ && wait <= 0)) Paint();
                 if (changed_) timeout = static_cast<int>(std::clamp<int64_t>(wait, 1, kFrameMs));
                 XFlush(server_);
+                if (lost_) return;
                 if (XEventsQueued(server_, QueuedAlready) > 0) continue;
             }
             poll(sources.data(), sources.size(), timeout);
@@ -140,7 +122,7 @@ private:
 
     // With the lock held, like everything below.
     void TakeEvents() {
-        while (XPending(server_) > 0) {
+        while (!lost_ && XPending(server_) > 0) {
             XEvent event;
             XNextEvent(server_, &event);
             if (event.type == Expose) exposed_ = true;
@@ -207,7 +189,8 @@ private:
             if (mask == 0) return 0;
             const int shift = std::countr_zero(mask);
             const int bits = std::popcount(mask);
-            return (static_cast<unsigned long>(value) >> (8 - std::min(bits, 8)) << shift) & mask;
+            const auto wide = static_cast<unsigned long>(value);
+            return ((bits >= 8 ? wide << (bits - 8) : wide >> (8 - bits)) << shift) & mask;
         };
         return channel(Red(pixel), image.red_mask) | channel(Green(pixel), image.green_mask) |
                channel(Blue(pixel), image.blue_mask);
@@ -225,6 +208,7 @@ private:
 
     // Guarded by the lock.
     bool stopping_ = false;
+    bool lost_ = false;  // the server has gone, and nothing more is to be asked of the connection
     bool exposed_ = false;
     bool changed_ = false;
     int64_t last_paint_ = 0;
@@ -238,7 +222,6 @@ private:
 std::unique_ptr<ServerPainter> ServerPainter::Start(unsigned long window, std::mutex& lock, Render render) {
     ::Display* server = XOpenDisplay(nullptr);
     if (!server) return nullptr;
-    ErrorFilter::Get().Add(server);
     auto painter = std::make_unique<XServerPainter>(server, window, lock, std::move(render));
     if (!painter->Begin()) return nullptr;
     return painter;
