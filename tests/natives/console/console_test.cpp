@@ -258,9 +258,10 @@ TEST(Console, PaintsWhatIsUncoveredWhileTheScriptSleeps) {
     std::atomic<bool> script_ended = false;
     bool shown_in_the_sleep = false;
     std::string background;
+    // Fonts are for one thread.
+    const int row = platform::ConsolePainter().CellSize().height;
     std::jthread user([&] {
         const std::string window = desktop.Activate("^Sleeping$");
-        const int row = platform::ConsolePainter().CellSize().height;
         const auto lines_lit = [&] {
             return LitPixels(window, {0, row, 60, 2 * row}) > 0 && LitPixels(window, {0, 2 * row, 60, 3 * row}) > 0;
         };
