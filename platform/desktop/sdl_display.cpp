@@ -249,7 +249,11 @@ public:
     }
 
     bool SetClipboardText(std::string_view text) override {
-        return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+        if (SDL_SetClipboardText(std::string(text).c_str()) != 0) return false;
+        // The claim on the clipboard waits in the connection's buffer until events are next read; sent now, a program
+        // that pastes at once gets this text, not that of the clipboard's last owner.
+        SDL_PumpEvents();
+        return true;
     }
 
 private:
