@@ -32,16 +32,22 @@ def references():
     languages = [("Lua 5.4", "x Lua", ["lua5.4"], "lua")]
     # Its compiler off, so that one interpreter is measured against another.
     if shutil.which("luajit"):
-        languages.append(("LuaJIT -joff", "x LuaJIT", ["luajit", "-joff"], "lua"))
+        languages.append(("LuaJIT -joff", "x LuaJIT", ["luajit", "-joff"], "luajit.lua"))
     languages.append(("CPython", "x CPython", [sys.executable], "py"))
     return languages
+
+
+def source(workload, extension):
+    """The file of the workload: for a dialect such as "luajit.lua", the one in it if there is one, else the language's."""
+    file = FOLDER / f"{workload}.{extension}"
+    return file if file.exists() else FOLDER / f"{workload}.{extension.split('.')[-1]}"
 
 
 def measure(zarvel_run, workload, languages):
     """The times of Zarvel and the others, which take turns so that a busy spell hits them all."""
     prefixes = [[zarvel_run], *(command for _, _, command, _ in languages)]
     extensions = ["zc", *(extension for _, _, _, extension in languages)]
-    commands = [[*prefix, FOLDER / f"{workload}.{extension}"] for prefix, extension in zip(prefixes, extensions)]
+    commands = [[*prefix, source(workload, extension)] for prefix, extension in zip(prefixes, extensions)]
     rounds = [[run(command) for command in commands] for _ in range(RUNS)]
     outputs = {output for results in rounds for _, output in results}
     if len(outputs) != 1:
