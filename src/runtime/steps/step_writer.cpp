@@ -109,6 +109,9 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         first = Accumulate(*value->left, type);
     }
 
+    // Without room, the instructions would fault at the push.
+    if (second.via == Via::Pushed && group.stack_room == 0) Write(CheckRoomStep()).second.index = 1;
+
     for (size_t i = 0; i < group.settles.size(); ++i) {
         const Group::Settle& settle = group.settles[i];
         const Argument to{Via::Temporary, {settle.register_number}};
