@@ -1,5 +1,7 @@
 #include "runtime/steps/step_writer.h"
 
+#include <algorithm>
+
 namespace zarvel::vm {
 namespace {
 
@@ -20,6 +22,28 @@ bool NeedsAccumulator(const Node& value) {
     const Node& node = value.Original();
     if (!node.IsHandle()) return true;
     return (node.left && NeedsAccumulator(*node.left)) || (node.right && !IsDirect(*node.right));
+}
+
+// Whether a step must find or compute it, and so can hold it for another.
+bool IsWorkedOut(const Node& node) {
+    switch (node.kind) {
+        case Node::kUnary:
+        case Node::kBinary:
+        case Node::kComparison:
+        case Node::kIsNull:
+        case Node::kLength:
+        case Node::kCharacter: return true;
+        case Node::kElement:
+        case Node::kLookUp:
+        case Node::kEntry: return true;
+        case Node::kMember: return node.left->kind != Node::kRegister;
+        case Node::kStack: return !IsNearOnStack(node);
+        default: return false;
+    }
+}
+
+bool Contains(const Node* tree, const Node* node) {
+    return tree && (tree == node || Contains(tree->left, node) || Contains(tree->right, node));
 }
 
 bool Commutes(const Node& node) {
@@ -74,21 +98,76 @@ Step& StepWriter::WriteEffect(const Group& group) {
 // Every step that may hand the group back comes first: those that find and compute what the temporaries get, then
 // those of the effect. What is left cannot fail but for want of room, which the instructions would not run short of.
 Step& StepWriter::WriteSettledEffect(const Group& group) {
-    std::vector<Argument> settled;
-    for (const Group::Settle& settle : group.settles) {
-        const Node& value = *settle.value;
-        if (settle.shares_with >= 0) {
-            settled.push_back({Via::Register, {settle.shares_with}});
-        } else if (!value.IsHandle()) {
-            settled.push_back(IsConstant(value) ? Number(value) : NumberBefore(&value, value, value.type));
-            if (settled.back().via == Via::Accumulator) settled.back() = Hold(HoldNumberStep(value.type));
-        } else {
-            settled.push_back(FoundSurely(value));
-        }
+    const size_t settle_count = group.settles.size();
+    // A value that the effect finds or computes anyway is held for its temporary there, rather than found twice.
+    std::vector<bool> is_taken_from_effect(settle_count);
+    for (size_t i = 0; i < settle_count; ++i) {
+        const Node* value = group.settles[i].value;
+        is_taken_from_effect[i] = group.settles[i].shares_with < 0 && IsWorkedOut(*value) &&
+                                  (Contains(group.value, value) || Contains(group.destination, value));
     }
-
+    const size_t step_mark = steps_.size();
+    const size_t link_mark = links_.size();
+    std::vector<Argument> settled;
     Argument first;
     Argument second;
+    for (;;) {
+        settled.assign(settle_count, {});
+        for (size_t i = 0; i < settle_count; ++i) {
+            const Group::Settle& settle = group.settles[i];
+            const Node& value = *settle.value;
+            if (is_taken_from_effect[i]) {
+                captures_.push_back({&value, &settled[i]});
+            } else if (settle.shares_with >= 0) {
+                settled[i] = {Via::Register, {settle.shares_with}};
+            } else if (!value.IsHandle()) {
+                settled[i] = IsConstant(value) ? Number(value) : NumberBefore(&value, value, value.type);
+                if (settled[i].via == Via::Accumulator) settled[i] = Hold(HoldNumberStep(value.type));
+            } else {
+                settled[i] = FoundSurely(value);
+            }
+        }
+        WriteSurelyEffectiveOperands(group, first, second);
+        captures_.clear();
+        // The effect may have reached a value in another way. Then it is found on its own, before the effect.
+        bool is_complete = true;
+        for (size_t i = 0; i < settle_count; ++i) {
+            if (is_taken_from_effect[i] && settled[i].holder < 0) {
+                is_taken_from_effect[i] = false;
+                is_complete = false;
+            }
+        }
+        if (is_complete) break;
+        steps_.resize(step_mark);
+        links_.resize(link_mark);
+    }
+
+    // Without room, the instructions would fault at the push.
+    if (second.via == Via::Pushed && group.stack_room == 0) Write(CheckRoomStep()).second.index = 1;
+
+    for (size_t i = 0; i < group.settles.size(); ++i) {
+        const Group::Settle& settle = group.settles[i];
+        const Argument to{Via::Temporary, {settle.register_number}};
+        const Argument& from = settled[i];
+        const bool is_number = !settle.value->IsHandle() && settle.shares_with < 0;
+        Write(is_number ? StoreStep(settle.value->type, from.via, Via::Temporary) : ShareStep(from.via, Via::Temporary),
+              from, to);
+    }
+
+    const Node* value = group.value;
+    if (group.effect == Group::kCheck) return steps_.back();
+    if (group.effect == Group::kAssign && group.shares_with >= 0) return WriteSharedNumber(group, first, second);
+    if (group.effect == Group::kAssign && !value->IsHandle())
+        return Write(StoreStep(value->type, first.via, second.via), first, second);
+    if (group.effect == Group::kAssign) return Write(ShareStep(first.via, second.via), first, second);
+    if (group.effect == Group::kUpdate) {
+        return Write(UpdateStep(value->operand_type, value->operation, first.via, second.via), first, second);
+    }
+    return WriteBranch(group, first, second);
+}
+
+// The operands of an effect that, once they are known, can only fail for want of room.
+void StepWriter::WriteSurelyEffectiveOperands(const Group& group, Argument& first, Argument& second) {
     const Node* value = group.value;
     if (group.effect == Group::kAssign && !value->IsHandle()) {
         first = NumberBefore(group.destination, *value, value->type);
@@ -108,28 +187,16 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         if (second.via == Via::Accumulator) second = Hold(HoldNumberStep(type));
         first = Accumulate(*value->left, type);
     }
+}
 
-    // Without room, the instructions would fault at the push.
-    if (second.via == Via::Pushed && group.stack_room == 0) Write(CheckRoomStep()).second.index = 1;
-
-    for (size_t i = 0; i < group.settles.size(); ++i) {
-        const Group::Settle& settle = group.settles[i];
-        const Argument to{Via::Temporary, {settle.register_number}};
-        const Argument& from = settled[i];
-        const bool is_number = !settle.value->IsHandle() && settle.shares_with < 0;
-        Write(is_number ? StoreStep(settle.value->type, from.via, Via::Temporary) : ShareStep(from.via, Via::Temporary),
-              from, to);
+// Holds a value that a settle waits for, as soon as a step has found or computed it.
+void StepWriter::Capture(const Node& node, StepHandler hold) {
+    for (const auto& [value, argument] : captures_) {
+        if (value == &node && argument->holder < 0) {
+            *argument = Hold(hold);
+            return;
+        }
     }
-
-    if (group.effect == Group::kCheck) return steps_.back();
-    if (group.effect == Group::kAssign && group.shares_with >= 0) return WriteSharedNumber(group, first, second);
-    if (group.effect == Group::kAssign && !value->IsHandle())
-        return Write(StoreStep(value->type, first.via, second.via), first, second);
-    if (group.effect == Group::kAssign) return Write(ShareStep(first.via, second.via), first, second);
-    if (group.effect == Group::kUpdate) {
-        return Write(UpdateStep(value->operand_type, value->operation, first.via, second.via), first, second);
-    }
-    return WriteBranch(group, first, second);
 }
 
 Step& StepWriter::WriteSharedNumber(const Group& group, const Argument& from, const Argument& to) {
@@ -184,6 +251,12 @@ Step& StepWriter::Update(const Node& operation) {
 }
 
 StepWriter::Argument StepWriter::Locate(const Node& node) {
+    const Argument slot = LocateNode(node);
+    if (slot.via == Via::Located && !captures_.empty()) Capture(node, HoldHandleStep());
+    return slot;
+}
+
+StepWriter::Argument StepWriter::LocateNode(const Node& node) {
     switch (node.kind) {
         case Node::kConstant: return {Via::Immediate, {}, {node.handle}};
         case Node::kRegister: return {Via::Register, {node.index}};
@@ -283,6 +356,7 @@ void StepWriter::Compute(const Node& operation) {
         const auto [left, right] = Operands(operation, false);
         Write(CompareStep(type, operation.relation, right.via), left, right);
     }
+    if (!captures_.empty()) Capture(operation, HoldNumberStep(operation.type));
 }
 
 }  // namespace zarvel::vm

@@ -35,6 +35,8 @@ public:
 
 private:
     Step& WriteSettledEffect(const Group& group);
+    void WriteSurelyEffectiveOperands(const Group& group, Argument& first, Argument& second);
+    void Capture(const Node& node, StepHandler hold);
     Step& WriteSharedNumber(const Group& group, const Argument& from, const Argument& to);
     Step& WriteBranch(const Group& group, const Argument& left, const Argument& right);
     Step& Assign(const Node& value, const Node* destination);
@@ -43,6 +45,7 @@ private:
     Step& Update(const Node& operation);
 
     Argument Locate(const Node& node);
+    Argument LocateNode(const Node& node);
     Argument LocateBefore(const Node* later, const Node& node);
     void WriteIndexed(StepHandler (*select)(Via, Via), const Node& node);
     Argument Number(const Node& node);
@@ -52,8 +55,15 @@ private:
     std::pair<Argument, Argument> Operands(const Node& operation, bool left_may_stay);
     void Compute(const Node& operation);
 
+    // The values that settles wait for, and where the argument that holds each goes.
+    struct Awaited {
+        const Node* value;
+        Argument* argument;
+    };
+
     std::vector<Step> steps_;
     std::vector<std::pair<int, int>> links_;
+    std::vector<Awaited> captures_;
     int address_ = 0;
     int position_ = 0;
 };

@@ -46,8 +46,8 @@ constexpr std::string_view kSimpleStatements[] = {
     "Print($i);", "Print($i);", "Print($f);", "Print($s);",
     "{ int $n = $i; $N = $i + $N; Print($N); }", "{ const int $n = $I; $I++; Print($N); }",
     "{ int[] $n = {$i, $I, $k}; $N += $I; $I--; Print($N[1] + $N[3]); }",
-    "{ Thing $n = new Thing($i); weak Thing w$N = $N; $I += $N.a; $N = null; Print(w$N == null); }",
-    "{ weak Thing $n = $o; second = new Thing($N.b); Print($N != null); Census::Show(); }",
+    "{ Thing $n = new Thing($i); weak Thing w$N = $N; $I += $N.a; $N = null; Census::Note(w$N == null); }",
+    "{ weak Thing $n = $o; second = new Thing($N.b); Census::Note($N != null); Census::Show(); }",
     "Census::Show();",
 };
 constexpr std::string_view kCompoundStatements[] = {
@@ -56,7 +56,7 @@ constexpr std::string_view kCompoundStatements[] = {
     "if ($i < $i) {$b} else if ($i) {$b} else {$b}",
     "if ($i > $i) {$b return $i; }",
     "for (int $n = 0; $N < 3; $N++) { h += $N; $l}",
-    "for (int $n = 0; $N < 20; $N++) { Thing t$N = new Thing($N); weak Thing w$N = t$N; h += t$N.Total; t$N = null; if (w$N != null) h++; }",
+    "for (int $n = 0; $N < 20; $N++) { Thing t$N = new Thing($N); weak Thing w$N = t$N; h += t$N.Total; t$N = null; Census::Note(w$N != null); }",
     "{ int $n = 3; while ($N-- > 0 && ($i | 1)) {$l} }",
     "{ int $n = 0; do {$l} while (++$N < 2); }",
     "switch ($i & 7) { case 0: {$w} break; case 1: case 2: {$w} case 4: case 5: $I++; break; default: {$w} }",

@@ -28,7 +28,8 @@ constexpr const char* kOptions[] = {
 };
 
 // What a host sees when a script calls it: the handles in use, the script objects alive, and what each work register
-// of the running context holds, with its reference count. Census lines start with '#'.
+// of the running context holds, with its reference count; or a value that depends on those. Census lines start with
+// '#'.
 void ShowCensus(ZILState* state) {
     const zarvel::HandlePool& handles = state->handles;
     int objects = 0;
@@ -48,7 +49,12 @@ void ShowCensus(ZILState* state) {
     static_cast<test::ScriptHost*>(state->host_data)->PrintLine(text.str());
 }
 
-const zarvel::NativeMember kCensusMembers[] = {{"function Show();", ShowCensus}};
+void Note(ZILState* state, const ZILHandle* value) {
+    const std::string text = value->type == type_int ? std::to_string(value->int_value) : "?";
+    static_cast<test::ScriptHost*>(state->host_data)->PrintLine("# " + text);
+}
+
+const zarvel::NativeMember kCensusMembers[] = {{"function Show();", ShowCensus}, {"function Note(const var);", Note}};
 
 const zarvel::NativeClass kCensusClass({
     .name = "Census",
