@@ -32,7 +32,7 @@ bool IsWorkedOut(const Node& node) {
         case Node::kComparison:
         case Node::kIsNull:
         case Node::kLength:
-        case Node::kCharacter: return true;
+        case Node::kCharacter:
         case Node::kElement:
         case Node::kLookUp:
         case Node::kEntry: return true;
