@@ -68,6 +68,16 @@ struct Call {
     static ZILError Run(Cursor c) { return CallAt(c, c.step->immediate.int_value); }
 };
 
+// A call whose callee's first step is known, as a recursive one's is, needs no look-up.
+struct CallLinked {
+    static ZILError Run(Cursor c) {
+        ZILContext* context = c.state->context;
+        if (context->call_top == context->call_stack) return c.Leave();
+        *--context->call_top = c.step->second.index;
+        return c.Jump();
+    }
+};
+
 // The steps that have led to a native call may still be on the machine's stack, so calls that nest deeply are left to
 // the interpreter.
 constexpr int kMaxNestingUnderSteps = 4;
@@ -143,6 +153,7 @@ StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via rig
 
 StepHandler JumpStep() { return Handler<Jump>; }
 StepHandler CallStep() { return Handler<Call>; }
+StepHandler CallLinkedStep() { return Handler<CallLinked>; }
 StepHandler CallMethodStep() { return Handler<CallMethod>; }
 StepHandler CallNativeStep() { return Handler<CallNativeFunctionOf>; }
 StepHandler ReturnStep() { return Handler<Return>; }

@@ -125,6 +125,8 @@ StepHandler DropStep();
 StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right, bool settles = false);
 StepHandler JumpStep();
 StepHandler CallStep();
+// The same, going on at the target, which is the callee's first step.
+StepHandler CallLinkedStep();
 StepHandler CallMethodStep();
 StepHandler CallNativeStep();  // first.index is the type
 StepHandler ReturnStep();

@@ -152,7 +152,13 @@ private:
     }
 
     Step& WriteCall(int address, int return_address) {
-        return WriteWith(program_.HasAddress(address) ? CallStep() : LeaveStep(), 0, return_address, address);
+        if (!program_.HasAddress(address)) return writer_.Write(LeaveStep());
+        // A function that calls itself reaches its own first step like a jump.
+        if (address == addresses_[0]) {
+            jumps_.push_back({writer_.StepCount(), 0});
+            return WriteWith(CallLinkedStep(), 0, return_address, address);
+        }
+        return WriteWith(CallStep(), 0, return_address, address);
     }
 
     const Program& program_;

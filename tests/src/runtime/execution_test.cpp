@@ -89,6 +89,34 @@ TEST_P(Execution, CountsEveryInstruction) {
     EXPECT_EQ(counts.at(1) - counts.at(0), 2 + 100000 * 10 + 50000 + 300 + 1);
 }
 
+// Deep enough that the steps pass their deadline on the way down and on the way back.
+TEST_P(Execution, ARecursionCountsAndOverflowsAsTheInstructionsDo) {
+    ZILState* state = vm.State();
+    ASSERT_EQ(ZILSetRuntimeOption(state, "stack-size", "100000"), 0);
+    ASSERT_EQ(ZILSetRuntimeOption(state, "call-stack-size", "5000"), 0);
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    std::vector<uint64_t> counts;
+    Probe::on_call = [&](ZILState* called, int, int*) {
+        counts.push_back(called->instruction_counter);
+        return ZIL_No_Exception;
+    };
+    vm.Define("down", "copy (sp+0), r3; tsteq r3, @done; incl r1; decl r3; push r3; calls &down; pop; done: ret");
+    const auto run = [&](int depth) {
+        return vm.Run("calln %Probe, 0; ldz r1; pushm 1; copyh #" + std::to_string(depth) +
+                      ", (sp+0); calls &down; pop; calln %Probe, 0");
+    };
+    EXPECT_EQ(run(4000), "4000");
+    EXPECT_EQ(counts.at(1) - counts.at(0), 5 + 4000 * 8 + 3 + 1);
+    EXPECT_EQ(state->context->DataStackDepth(), 0);
+
+    // The call stack holds the host's entry, main's call and 4998 calls of the recursion: the next one overflows.
+    counts.clear();
+    EXPECT_EQ(run(6000), "!1001");
+    EXPECT_EQ(state->context->CallStackPointer(), state->call_stack_size);
+    EXPECT_EQ(counts.size(), 1U);
+    EXPECT_EQ(state->instruction_counter - counts.at(0), 4 + 4999 * 6);
+}
+
 TEST_P(Execution, InitialisersRunOnceAndGoOnBehindAFault) {
     ZILState* state = vm.State();
     ZILSetGlobalObjectSize(state, 1);
