@@ -4,13 +4,12 @@
 #include <utility>
 
 #include "foundation/package.h"
+#include "foundation/path.h"
 #include "foundation/resource.h"
 #include "runtime/errors.h"
 
 namespace ZTools {
 namespace {
-
-bool IsSeparator(char character) { return character == '/' || character == '\\'; }
 
 // The compiler asks for an import below the folder that GetDirectory answered. Such a name is the package's own, found
 // in any case as it is in an archive, so that a set of modules imports the same way packed and unpacked.
@@ -18,9 +17,8 @@ std::string_view PackageName(std::string_view name) {
     const ZPackage* package = ZPackage::Current();
     if (!package || package->IsArchive()) return name;
     const std::string_view base = package->GetBaseDirectory().CStr();
-    if (name.size() <= base.size()) return name;
-    for (size_t n = 0; n < base.size(); ++n) {
-        if (name[n] != base[n] && !(IsSeparator(name[n]) && IsSeparator(base[n]))) return name;
+    if (name.size() <= base.size() || WithBackslashes(name.substr(0, base.size())) != WithBackslashes(base)) {
+        return name;
     }
     return name.substr(base.size());
 }
