@@ -78,7 +78,6 @@ Connection::Connection(Span span) : display_(XOpenDisplay(nullptr)) {
     if (XExtCodes* codes = XAddExtension(display_)) XESetError(display_, codes->extension, IgnoreError);
     lasting_ = span == Span::kLong;
     if (lasting_) KeepFromLoss(display_, &lost_);
-    knows_processes_ = KnowsProcesses(display_);
 }
 
 Connection::~Connection() {
@@ -127,7 +126,9 @@ void Connection::Request(::Window window, const char* name, std::initializer_lis
 }
 
 std::optional<int> Connection::ProcessOf(::Window window) const {
-    if (!knows_processes_) return std::nullopt;
+    // Asked on first need, so that connections that never ask pay no round trips for it.
+    if (!knows_processes_) knows_processes_ = KnowsProcesses(display_);
+    if (!*knows_processes_) return std::nullopt;
     XResClientIdSpec question{.client = window, .mask = XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* answers = nullptr;

@@ -55,7 +55,7 @@ private:
     ::Display* display_;
     bool lasting_ = false;
     bool lost_ = false;
-    bool knows_processes_ = false;
+    mutable std::optional<bool> knows_processes_;
 };
 
 }  // namespace platform::x11
