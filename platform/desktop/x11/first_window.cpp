@@ -158,10 +158,11 @@ private:
     void Prepare(::Window window) {
         Candidate& candidate = candidates_[window];
         candidate.prepared = true;
-        if (show_ != ShowCommand::kMaximize) {
+        if (show_ == ShowCommand::kMaximize) {
+            SetMaximized(window, true);
+        } else {
             candidate.initial_state = SetInitialState(window, IconicState).value_or(candidate.initial_state);
         }
-        if (show_ == ShowCommand::kMaximize) SetMaximized(window, true);
         XFlush(x_);
     }
 
@@ -220,8 +221,11 @@ private:
                 !XGetWindowAttributes(x_, window, &attributes) || attributes.map_state != IsUnmapped) {
                 continue;
             }
-            if (show_ != ShowCommand::kMaximize) SetInitialState(window, candidate.initial_state);
-            if (show_ == ShowCommand::kMaximize) SetMaximized(window, false);
+            if (show_ == ShowCommand::kMaximize) {
+                SetMaximized(window, false);
+            } else {
+                SetInitialState(window, candidate.initial_state);
+            }
         }
         XSync(x_, False);
     }
