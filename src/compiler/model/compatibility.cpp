@@ -25,8 +25,10 @@ struct Score {
     // False when the source does not fit at all.
     bool Add(const ZCLState& state, const ZCLVar& destination, const ZCLVar& source) {
         const Conversion conversion = Compatible(state, destination, source);
-        const bool is_cast_down = Implements(state, destination.type.id, source.type.id);
-        if (conversion == Conversion::NeedsCast && !is_cast_down && !destination.cast) needs_explicit = true;
+        if (conversion == Conversion::NeedsCast && !destination.cast &&
+            !Implements(state, destination.type.id, source.type.id)) {
+            needs_explicit = true;
+        }
         if (!TypesEqual(destination.type, source.type)) points += kDifferentType;
         return conversion != Conversion::None;
     }
