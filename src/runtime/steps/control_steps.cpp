@@ -7,8 +7,9 @@
 namespace zarvel::vm {
 namespace {
 
-// What a branch puts into a temporary: nothing, what it found, or the opposite.
-enum class Answer { None, Same, Opposite };
+// What a branch puts into a temporary: nothing, what it found, or the opposite; now, or only into a register that
+// holds an object.
+enum class Answer { None, Same, Opposite, OwedSame, OwedOpposite };
 
 // A temporary that holds an int of its own takes the answer in place.
 [[gnu::noinline]] bool SettleAnswer(ZILState* state, ZILHandle*& slot, ZILLong answer) {
@@ -30,7 +31,12 @@ struct Branch {
         NumberOfType<kType> left, right;
         if (!c.Read<kLeft>(c.step->first, left) || !c.Read<kRight>(c.step->second, right)) return c.Leave();
         const bool holds = Holds<kRelation>(left, right);
-        if constexpr (kAnswer != Answer::None) {
+        if constexpr (kAnswer == Answer::OwedSame || kAnswer == Answer::OwedOpposite) {
+            ZILHandle*& slot = c.registers[c.step->first.member];
+            if (slot->HasPayload()) [[unlikely]] {
+                if (!SettleAnswer(c.state, slot, holds != (kAnswer == Answer::OwedOpposite))) return c.Leave();
+            }
+        } else if constexpr (kAnswer != Answer::None) {
             const ZILLong answer = holds != (kAnswer == Answer::Opposite);
             ZILHandle*& slot = c.registers[c.step->first.member];
             // Tested apart, since one load of both fields would stall behind a recent change of the count.
@@ -122,7 +128,10 @@ struct Return {
 };
 
 struct Leave {
-    static ZILError Run(Cursor c) { return c.LeaveAt(c.step->address, c.step->position); }
+    static ZILError Run(Cursor c) {
+        PayDebt(c.step, c.registers, c.state);
+        return c.LeaveAt(c.step->address, c.step->position);
+    }
 };
 
 // Only among ints, since a NaN stands in no order.
@@ -134,21 +143,38 @@ Relation Opposite(Relation relation) {
 
 }  // namespace
 
+void PayDebt(const Step* step, ZILHandle** registers, ZILState* state) {
+    if (step->debt_register < 0) return;
+    ZILHandle*& slot = registers[step->debt_register];
+    // Not what a branch left: the register has been settled since.
+    if (slot->HasPayload()) return;
+    if (slot->type == type_int && slot->ref_count == 1) {
+        slot->int_value = step->debt_value;
+        return;
+    }
+    ZILHandle* answer = state->handles.Take(type_int);
+    answer->int_value = step->debt_value;
+    ZILHandle* old = std::exchange(slot, answer);
+    if (--old->ref_count == 0) state->handles.GiveBack(old);
+}
+
 [[gnu::noinline]] ZILError LeaveGroup(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state) {
     return Leave::Run({step, top, registers, state, nullptr, 0, 0});
 }
 
-StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right, bool settles) {
+StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right, bool settles, bool defers) {
     if (type == type_float) {
+        const Answer answer = !settles ? Answer::None : defers ? Answer::OwedSame : Answer::Same;
         return Select<Branch, type_float>::By(AnyRelation{relation}, OneOf<false, true>{when}, AnyLeft{left},
                                               AnySource{right},
-                                              OneOf<Answer::None, Answer::Same>{settles ? Answer::Same : Answer::None});
+                                              OneOf<Answer::None, Answer::Same, Answer::OwedSame>{answer});
     }
     // The int branches all branch when the relation holds.
-    const Answer answer = !settles ? Answer::None : when ? Answer::Same : Answer::Opposite;
-    return Select<Branch, type_int>::By(AnyRelation{when ? relation : Opposite(relation)}, OneOf<true>{true},
-                                        AnyLeft{left}, AnySource{right},
-                                        OneOf<Answer::None, Answer::Same, Answer::Opposite>{answer});
+    Answer answer = !settles ? Answer::None : when ? Answer::Same : Answer::Opposite;
+    if (settles && defers) answer = when ? Answer::OwedSame : Answer::OwedOpposite;
+    return Select<Branch, type_int>::By(
+        AnyRelation{when ? relation : Opposite(relation)}, OneOf<true>{true}, AnyLeft{left}, AnySource{right},
+        OneOf<Answer::None, Answer::Same, Answer::Opposite, Answer::OwedSame, Answer::OwedOpposite>{answer});
 }
 
 StepHandler JumpStep() { return Handler<Jump>; }

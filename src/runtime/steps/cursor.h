@@ -13,6 +13,9 @@ namespace zarvel::vm {
 ZILError DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** dead,
                              ZILLong, ZILFloat);
 
+// Puts the answer that the step owes into its register, if it owes one.
+void PayDebt(const Step* step, ZILHandle** registers, ZILState* state);
+
 // Out of line, like the above, so that the usual case has the processor's registers to itself.
 [[gnu::cold]] ZILError LeaveGroup(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state);
 

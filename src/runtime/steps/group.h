@@ -85,8 +85,10 @@ struct Group {
     // Filled in after every step that may hand the group back and before the effect, in the order in which the
     // instructions finish them.
     std::vector<Settle> settles = {};
-    // The register that a branch settles with the comparison it tests, or -1.
+    // The register that a branch settles with the comparison it tests, or -1, and whether the steps after it may owe
+    // the answer.
     int branch_settles = -1;
+    bool branch_defers = false;
     // The register that shares the number that the effect assigns, or -1.
     int shares_with = -1;
 };

@@ -257,6 +257,7 @@ struct Drop {
                                                ZILHandle** dead, ZILLong, ZILFloat) {
     // A native object may call a script as it goes, which needs the stack.
     state->context->top = top;
+    PayDebt(step, registers, state);
 
     Destroy(state, reinterpret_cast<ZILHandle*>(dead));
 

@@ -10,6 +10,11 @@
 //    the same handle, or a number of its own with the same value, and every handle has the same reference count. So
 //    objects die where they would, and weak references read as they would. A register that only the group reads is
 //    settled before its effect, by a step that leaves rather than destroy what the register held.
+//  - A branch's answer that only a temporary gets is owed instead, where every path from the branch writes that
+//    register again within a few groups and nothing can look at it in between: the register keeps what it held, and
+//    each step on the way carries the debt. Handing the group back and destroying an object, the only ways in which
+//    anything could look, pay it first (PayDebt). What the register held is settled at once if it is an object, whose
+//    life must not grow; a number or null may wait, since only a count that nobody can see tells the difference.
 //  - While steps run, the instruction counter is short by the current step's position, so only jumps need to touch it.
 //  - Each step ends by calling the next, which an optimising compiler turns into a jump. Where it does not, the
 //    deadline that jumps watch keeps the machine's stack short.
@@ -57,6 +62,9 @@ struct Step {
     int32_t cost = 0;        // what jumping, calling or returning from here adds to the instruction counter
     int32_t address = 0;     // of the group's first instruction
     int32_t position = 0;    // the number of instructions before that one, in a straight line
+    // A branch's answer that the steps have not yet put into its register: see PayDebt.
+    int8_t debt_register = -1;
+    int8_t debt_value = 0;
 };
 
 enum class Operation {
@@ -121,8 +129,10 @@ StepHandler PopRegisterStep();
 StepHandler DropStep();
 
 // Control. A call has its return address in second.index, and the callee's address or member index in the immediate.
-// With a settle, first.member is the register that gets the comparison's answer as an int.
-StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right, bool settles = false);
+// With a settle, first.member is the register that gets the comparison's answer as an int. A branch that defers it
+// settles only a register that holds an object, and leaves the rest to the steps after it (see PayDebt).
+StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right, bool settles = false,
+                       bool defers = false);
 StepHandler JumpStep();
 StepHandler CallStep();
 // The same, going on at the target, which is the callee's first step.

@@ -208,8 +208,9 @@ Step& StepWriter::WriteSharedNumber(const Group& group, const Argument& from, co
 Step& StepWriter::WriteBranch(const Group& group, const Argument& left, const Argument& right) {
     const Node& value = *group.value;
     const bool answers = group.branch_settles >= 0;
-    Step& branch = Write(
-        BranchStep(value.operand_type, value.relation, group.branch_when, left.via, right.via, answers), left, right);
+    Step& branch = Write(BranchStep(value.operand_type, value.relation, group.branch_when, left.via, right.via, answers,
+                                    group.branch_defers),
+                         left, right);
     if (answers) branch.first.member = group.branch_settles;
     return branch;
 }

@@ -123,7 +123,25 @@ private:
                 code_ += next + ": ";
             }
             Emit(Any({"tsteq", "tstne"}) + " r3, @" + label);
+        } else if (Below(2) == 0) {
+            // Either way the answer in r3 is soon replaced, unless a path reads it first.
+            const std::string other = "else" + std::to_string(number);
+            Comparison(3, 2);
+            Emit(Any({"tsteq", "tstne"}) + " r3, @" + other);
+            if (Below(8) == 0) Emit(Any({"push r3; pop", "pushm 2; popm 2", "push; pop r3", "move r3, r4"}));
+            Assignment();
+            Emit("bra @" + label);
+            code_ += other + ": ";
+            if (Below(8) == 0) Emit(Any({"popm 0", "push; push r0; popm 2", "addl r3, (sp+0)"}));
+            Assignment();
+            code_ += label + ": ";
+            return;
         }
+        Assignment();
+        if (is_guarded) code_ += label + ": ";
+    }
+
+    void Assignment() {
         const bool is_int = Below(2) == 0;
         Expression(is_int, 3, 3);
         const std::string place = Place(is_int, 4, 2);
@@ -134,7 +152,6 @@ private:
                       "move (sp+6), r4; size r4, r4; move r4, (sp+0)"}) +
                  "; pop (sp+1)");
         if (Below(6) == 0) Emit(is_int ? "push r3; pop r4; addl r4, (sp+1)" : "move r3, (sp+3)");
-        if (is_guarded) code_ += label + ": ";
     }
 
     std::mt19937 random_;
