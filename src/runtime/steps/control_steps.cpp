@@ -25,6 +25,15 @@ enum class Answer { None, Same, Opposite, OwedSame, OwedOpposite };
     return true;
 }
 
+// A register that holds an object cannot be owed an answer, since the object must die where it would. The answer is
+// the low bit of `flags`, and the next is set when the branch is taken.
+[[gnu::noinline]] ZILError SettleOwedAnswer(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                            ZILHandle**, ZILLong flags, ZILFloat float_value) {
+    Cursor c{step, top, registers, state, nullptr, 0, float_value};
+    if (!SettleAnswer(state, registers[step->first.member], flags & 1)) return c.Leave();
+    return (flags & 2) != 0 ? c.Jump() : c.Done();
+}
+
 template <auto kType, auto kRelation, auto kWhen, auto kLeft, auto kRight, auto kAnswer>
 struct Branch {
     static ZILError Run(Cursor c) {
@@ -32,9 +41,10 @@ struct Branch {
         if (!c.Read<kLeft>(c.step->first, left) || !c.Read<kRight>(c.step->second, right)) return c.Leave();
         const bool holds = Holds<kRelation>(left, right);
         if constexpr (kAnswer == Answer::OwedSame || kAnswer == Answer::OwedOpposite) {
-            ZILHandle*& slot = c.registers[c.step->first.member];
-            if (slot->HasPayload()) [[unlikely]] {
-                if (!SettleAnswer(c.state, slot, holds != (kAnswer == Answer::OwedOpposite))) return c.Leave();
+            if (c.registers[c.step->first.member]->HasPayload()) [[unlikely]] {
+                const ZILLong answer = holds != (kAnswer == Answer::OwedOpposite);
+                return SettleOwedAnswer(c.step, c.top, c.registers, c.state, nullptr, answer | (holds == kWhen ? 2 : 0),
+                                        c.float_value);
             }
         } else if constexpr (kAnswer != Answer::None) {
             const ZILLong answer = holds != (kAnswer == Answer::Opposite);

@@ -1,8 +1,8 @@
 // Turns a function into steps, group by group, and ties its branches together.
 
 #include <algorithm>
-#include <optional>
 
+#include "runtime/steps/debts.h"
 #include "runtime/steps/step_cache.h"
 #include "runtime/steps/step_writer.h"
 
@@ -14,45 +14,7 @@ constexpr int kMaxStraightLength = 96;
 // A pop of more slots is left to the interpreter, which does not take a step for each.
 constexpr int kMaxPoppedSlots = kRegisterCount;
 
-// How many groups a branch's answer may be owed for.
-constexpr int kMaxOwingGroups = 8;
-
 bool IsRegister(int number) { return number >= 0 && number < kRegisterCount; }
-
-// What an instruction does to a register before anything else touches it.
-enum class Touch { None, Reads, Writes };
-
-bool NamesInRange(const CodeOperand& range, int number) {
-    return number >= range.first && number < range.first + range.second;
-}
-
-Touch TouchOf(const Instruction& instruction, int number) {
-    const CodeOperand& operand = instruction.operands[0];
-    if (instruction.family == kOpPushr) return NamesInRange(operand, number) ? Touch::Reads : Touch::None;
-    if (instruction.family == kOpPopr) return NamesInRange(operand, number) ? Touch::Writes : Touch::None;
-    const bool writes = RegistersWritten(instruction)[static_cast<size_t>(number)];
-    const int count = kInstructionTable[instruction.family].operand_count;
-    for (int i = 0; i < count; ++i) {
-        const CodeOperand& each = instruction.operands[static_cast<size_t>(i)];
-        const bool is_written = writes && &each == &Destination(instruction);
-        if (!is_written && RegistersOf(each)[static_cast<size_t>(number)]) return Touch::Reads;
-    }
-    return writes ? Touch::Writes : Touch::None;
-}
-
-// Whether the steps of an instruction that is a group of its own go on without anything looking at the registers.
-bool OnlyMovesSlots(ZILOpcode family) {
-    switch (family) {
-        case kOpPushm:
-        case kOpPushr:
-        case kOpPopDiscard:
-        case kOpPopm:
-        case kOpPopr:
-        case kOpPop:
-        case kOpBra: return true;
-        default: return false;
-    }
-}
 
 bool NamesOnlyRegisters(const CodeOperand& operand) {
     switch (operand.kind) {
@@ -102,12 +64,12 @@ public:
 
     std::vector<Step> Translate(std::span<Step*> entries) {
         GroupFinder groups(program_, code_);
-        FindDebts(groups);
+        debts_ = FindDebts(code_, groups);
         int index = 0;
         while (index < std::ssize(code_)) {
             if (index - line_start_ >= kMaxStraightLength) BreakLine(index);
             Group group = groups.At(index);
-            group.branch_defers = defers_[index];
+            group.branch_defers = debts_.defers[index];
             BeginGroup(index);
             WriteGroup(group);
             OweDebt(index, group.end);
@@ -130,86 +92,10 @@ public:
     }
 
 private:
-    struct Debt {
-        int register_number = -1;
-        int value = 0;
-    };
-
-    struct GroupShape {
-        int end = 0;
-        int branch_settles = -1;
-        bool branch_when = false;
-        bool is_single = false;
-    };
-
-    // Decides which branches may owe their answer, and which groups then carry the debt.
-    void FindDebts(GroupFinder& groups) {
-        const auto size = static_cast<int>(code_.size());
-        std::vector<int> predecessors(code_.size() + 1);
-        predecessors[0] = 1;  // the call
-        for (int i = 0; i < size; ++i) {
-            if (code_[i].FallsThrough()) ++predecessors[i + 1];
-            if (const CodeOperand* branch = code_[i].Branch()) ++predecessors[branch->first];
-        }
-        std::vector<std::optional<GroupShape>> shapes(code_.size());
-        for (int index = 0; index < size;) {
-            const Group group = groups.At(index);
-            shapes[index] = GroupShape{group.end, group.effect == Group::kBranch ? group.branch_settles : -1,
-                                       group.branch_when, group.effect == Group::kNone};
-            index = group.end;
-        }
-        defers_.assign(code_.size(), false);
-        debts_.assign(code_.size(), {});
-        for (int index = 0; index < size; ++index) {
-            if (!shapes[index] || shapes[index]->branch_settles < kFirstWorkRegister) continue;
-            const GroupShape& branch = *shapes[index];
-            const int last = branch.end - 1;
-            // The answer is the comparison, which holds where the branch is taken when it branches on holding.
-            const Debt taken{branch.branch_settles, branch.branch_when ? 1 : 0};
-            const Debt passed{branch.branch_settles, branch.branch_when ? 0 : 1};
-            std::vector<int> owing_taken, owing_passed;
-            if (!code_[last].FallsThrough() || code_[last].Branch()->first == branch.end) continue;
-            if (!Owes(code_[last].Branch()->first, taken.register_number, shapes, predecessors, owing_taken) ||
-                !Owes(branch.end, passed.register_number, shapes, predecessors, owing_passed))
-                continue;
-            defers_[index] = true;
-            for (const int group : owing_taken) debts_[group] = taken;
-            for (const int group : owing_passed) debts_[group] = passed;
-        }
-    }
-
-    // Whether every path from the group at the index writes the register within a few groups, which nothing but the
-    // branch before reaches and none of which could look at the register. Adds them to `owing`.
-    bool Owes(int index, int number, const std::vector<std::optional<GroupShape>>& shapes,
-              const std::vector<int>& predecessors, std::vector<int>& owing) const {
-        for (int hops = 0; hops < kMaxOwingGroups; ++hops) {
-            if (index >= std::ssize(code_) || !shapes[index] || predecessors[index] != 1) return false;
-            // Another debt would have to be carried too.
-            if (debts_[index].register_number >= 0) return false;
-            const GroupShape& shape = *shapes[index];
-            owing.push_back(index);
-            for (int i = index; i < shape.end; ++i) {
-                const Touch touch = TouchOf(code_[i], number);
-                if (touch == Touch::Writes) return true;
-                if (touch == Touch::Reads) return false;
-            }
-            const Instruction& last = code_[shape.end - 1];
-            if (shape.is_single && !OnlyMovesSlots(last.family)) return false;
-            if (last.family == kOpBra) {
-                index = last.Branch()->first;
-            } else if (last.Branch() || !last.FallsThrough()) {
-                return false;
-            } else {
-                index = shape.end;
-            }
-        }
-        return false;
-    }
-
     // Marks the steps of the group that were just written with the answer they owe, up to the one that writes its
     // register: after a pop that writes it, another may destroy an object, which must not see the debt paid again.
     void OweDebt(int index, int end) {
-        const Debt debt = debts_[index];
+        const Debt debt = debts_.owed[index];
         if (debt.register_number < 0) return;
         const int first = first_steps_[index];
         const bool is_pop = end == index + 1 && (code_[index].family == kOpPopr || code_[index].family == kOpPop);
@@ -300,8 +186,7 @@ private:
     std::vector<int> skipped_;      // by each branch, but counted as executed
     std::vector<int> first_steps_;  // of the group that starts at each instruction
     std::vector<PendingJump> jumps_;
-    std::vector<bool> defers_;  // by the index of a branch's group
-    std::vector<Debt> debts_;   // by the index of a group
+    Debts debts_;
     StepWriter writer_;
     int line_start_ = 0;  // the instruction from which positions count
 };
