@@ -95,6 +95,7 @@ struct ZILState {
     std::unique_ptr<zarvel::vm::StepCache> steps;
     std::vector<zarvel::vm::Step*> step_entries;  // by code address; null where no group of steps starts
     uint64_t step_deadline = 0;                   // the instruction count at which steps hand back to the interpreter
+    ZILHandle* step_dead = nullptr;               // a string that a step has let go, on its way to be destroyed
 
     // Values.
     zarvel::HandlePool handles;

@@ -17,11 +17,11 @@ enum class Answer { None, Same, Opposite, OwedSame, OwedOpposite };
         slot->int_value = answer;
         return true;
     }
-    if (!state->handles.HasFree() || Cursor::WouldDestroy<Via::Temporary>(&slot, nullptr)) return false;
+    if (!state->handles.HasFree() || Cursor::WouldDestroyVisibly<Via::Temporary>(&slot, nullptr)) return false;
     ZILHandle* handle = state->handles.TakeFree(type_int);
     handle->int_value = answer;
     ZILHandle* old = std::exchange(slot, handle);
-    if (--old->ref_count == 0) state->handles.GiveBack(old);
+    if (--old->ref_count == 0) old->HasPayload() ? Destroy(state, old) : state->handles.GiveBack(old);
     return true;
 }
 
@@ -137,9 +137,15 @@ struct Return {
     }
 };
 
+[[gnu::noinline]] ZILError PayThenLeave(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state) {
+    PayDebtNow(step, registers, state);
+    return Cursor{step, top, registers, state, nullptr, 0, 0}.LeaveAt(step->address, step->position);
+}
+
 struct Leave {
     static ZILError Run(Cursor c) {
-        PayDebt(c.step, c.registers, c.state);
+        if (c.step->debt_register >= 0) [[unlikely]]
+            return PayThenLeave(c.step, c.top, c.registers, c.state);
         return c.LeaveAt(c.step->address, c.step->position);
     }
 };
@@ -153,8 +159,7 @@ Relation Opposite(Relation relation) {
 
 }  // namespace
 
-void PayDebt(const Step* step, ZILHandle** registers, ZILState* state) {
-    if (step->debt_register < 0) return;
+[[gnu::noinline]] void PayDebtNow(const Step* step, ZILHandle** registers, ZILState* state) {
     ZILHandle*& slot = registers[step->debt_register];
     // Not what a branch left: the register has been settled since.
     if (slot->HasPayload()) return;

@@ -13,8 +13,17 @@ namespace zarvel::vm {
 ZILError DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** dead,
                              ZILLong, ZILFloat);
 
+void PayDebtNow(const Step* step, ZILHandle** registers, ZILState* state);
+
 // Puts the answer that the step owes into its register, if it owes one.
-void PayDebt(const Step* step, ZILHandle** registers, ZILState* state);
+inline void PayDebt(const Step* step, ZILHandle** registers, ZILState* state) {
+    if (step->debt_register >= 0) [[unlikely]]
+        PayDebtNow(step, registers, state);
+}
+
+// Destroys state->step_dead, which no script can see die, then goes on at the step with all it has computed.
+ZILError DestroyQuietlyThenGoOn(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                ZILHandle** located, ZILLong int_value, ZILFloat float_value);
 
 // Out of line, like the above, so that the usual case has the processor's registers to itself.
 [[gnu::cold]] ZILError LeaveGroup(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state);
@@ -51,6 +60,16 @@ struct Cursor {
         } else {
             return *slot != value && (*slot)->HasPayload() && (*slot)->ref_count == 1;
         }
+    }
+
+    // The same, but for a string that nothing watches, which is only memory. DonePutting destroys it at once.
+    template <Via kVia>
+    static bool WouldDestroyVisibly(ZILHandle* const* slot, const ZILHandle* value) {
+        return WouldDestroy<kVia>(slot, value) && !DiesQuietly(*slot);
+    }
+
+    static bool DiesQuietly(const ZILHandle* handle) {
+        return handle->type == type_string && !handle->Is(kHandleWatched) && !handle->Is(kHandleWeak);
     }
 
     // Spares the test for the ways that cannot fail.
@@ -126,9 +145,15 @@ struct Cursor {
             *(top = slot) = value;
             return Done();
         } else if constexpr (kVia == Via::Temporary) {
-            // What it held lives on elsewhere, or is a number.
+            // What it held lives on elsewhere, or is a number, or dies quietly.
             ZILHandle* old = std::exchange(*slot, value);
-            if (--old->ref_count == 0) state->handles.GiveBack(old);
+            if (--old->ref_count == 0) {
+                if (old->HasPayload()) [[unlikely]] {
+                    state->step_dead = old;
+                    return DestroyQuietlyThenGoOn(step + 1, top, registers, state, located, int_value, float_value);
+                }
+                state->handles.GiveBack(old);
+            }
             return Next();
         } else {
             return DoneReleasing(std::exchange(*slot, value));

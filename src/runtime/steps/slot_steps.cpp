@@ -115,7 +115,7 @@ ZILError PutNumber(Cursor c, Number value) {
             return c.template Continue<kDestination>();
         }
     }
-    if (!c.state->handles.HasFree() || c.WouldDestroy<kDestination>(slot, nullptr)) return c.Leave();
+    if (!c.state->handles.HasFree() || c.WouldDestroyVisibly<kDestination>(slot, nullptr)) return c.Leave();
     ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
     ValueOf<Number>(handle) = value;
     return c.DonePutting<kDestination>(slot, handle);
@@ -201,7 +201,7 @@ struct Share {
         if (c.IsMissing<kSource>(source) || c.IsMissing<kDestination>(destination)) return c.Leave();
         if constexpr (kDestination == Via::Temporary) {
             if (*destination == *source) return c.Next();
-            if (c.WouldDestroy<kDestination>(destination, *source)) return c.Leave();
+            if (c.WouldDestroyVisibly<kDestination>(destination, *source)) return c.Leave();
         }
         return c.DonePutting<kDestination>(destination, AddRef(*source));
     }
@@ -252,6 +252,12 @@ struct Drop {
 };
 
 }  // namespace
+
+[[gnu::noinline]] ZILError DestroyQuietlyThenGoOn(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                                  ZILHandle** located, ZILLong int_value, ZILFloat float_value) {
+    Destroy(state, std::exchange(state->step_dead, nullptr));
+    return step->handler(step, top, registers, state, located, int_value, float_value);
+}
 
 [[gnu::noinline]] ZILError DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
                                                ZILHandle** dead, ZILLong, ZILFloat) {

@@ -151,6 +151,22 @@ TEST(RandomPrograms, ObjectsDieWhereTheInstructionsSayHoweverHotTheCode) {
                }
                Print(hits); Census::Show();
            })",
+        // A string put together for a look-up dies in a temporary. One that a weak reference watches lives as long as
+        // the temporaries of the code that the compiler made.
+        R"(function main() {
+               table counts; counts.set("k3", 5);
+               int total = 0;
+               for (int i = 0; i < 400; i++) {
+                   var count = counts.get("k" + i % 7);
+                   if (count != null) total += count;
+                   string kept = "w" + i; weak string w = kept;
+                   total += kept.length;
+                   kept = null;
+                   Census::Note(w == null);
+                   if (i % 61 == 0) Census::Show();
+               }
+               Print(total); Census::Show();
+           })",
     };
     for (const char* program : kPrograms) {
         const std::string expected = OutputOf(program, kOptions[0], kNever);
