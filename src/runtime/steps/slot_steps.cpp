@@ -209,8 +209,8 @@ struct Share {
 
 // The usual counts are known when compiling, and then need no loop; 0 stands for any other.
 constexpr int kAnyCount = 0;
-using UsualCount = OneOf<kAnyCount, 2, 3>;
-UsualCount CountChoice(int count) { return {count == 2 || count == 3 ? count : kAnyCount}; }
+using UsualCount = OneOf<kAnyCount, 1, 2, 3, 4, 5, 6>;
+UsualCount CountChoice(int count) { return {count >= 1 && count <= 6 ? count : kAnyCount}; }
 
 template <auto kCount>
 struct PushNulls {
@@ -360,12 +360,8 @@ StepHandler ShareStep(Via source, Via destination) {
 
 StepHandler PushNullsStep(int count) { return Select<PushNulls>::By(CountChoice(count)); }
 StepHandler PushRegistersStep(int count) { return Select<PushRegisters>::By(CountChoice(count)); }
-StepHandler PopRegistersStep(int count) {
-    return Select<PopSlots>::By(OneOf<true>{true}, OneOf<kAnyCount, 1, 2, 3>{count <= 3 ? count : kAnyCount});
-}
+StepHandler PopRegistersStep(int count) { return Select<PopSlots>::By(OneOf<true>{true}, CountChoice(count)); }
 
-StepHandler DropStep(int count) {
-    return Select<PopSlots>::By(OneOf<false>{false}, OneOf<kAnyCount, 1, 2, 3>{count <= 3 ? count : kAnyCount});
-}
+StepHandler DropStep(int count) { return Select<PopSlots>::By(OneOf<false>{false}, CountChoice(count)); }
 
 }  // namespace zarvel::vm
