@@ -108,6 +108,13 @@ template <Via kDestination, class Number>
 ZILError PutNumber(Cursor c, Number value) {
     ZILHandle** slot = c.Slot<kDestination>(c.step->second);
     if (c.IsMissing<kDestination>(slot)) return c.Leave();
+    // A slot of a new frame, as pushm leaves it: no need to wait for the type of what it holds.
+    if (kDestination == Via::Stack && *slot == c.state->null_handle) {
+        if (!c.state->handles.HasFree()) return c.Leave();
+        ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
+        ValueOf<Number>(handle) = value;
+        return c.DoneReleasing(std::exchange(*slot, handle));
+    }
     if (kDestination != Via::Pushed && (*slot)->type == kTypeOf<Number>) [[likely]] {
         // Tested apart, since one load of both fields would stall behind a recent change of the count.
         if ((*slot)->ref_count == 1) [[likely]] {
