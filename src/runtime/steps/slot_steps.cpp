@@ -312,6 +312,26 @@ struct PopSlots {
     }
 };
 
+// What pop's register held dies while the slot is still on the stack.
+[[gnu::cold, gnu::noinline]] ZILError DestroyThenPopOne(Step* step, ZILHandle** top, ZILHandle** registers,
+                                                        ZILState* state, ZILHandle* dead) {
+    state->context->top = top;
+    Destroy(state, dead);
+    return step[1].handler(step + 1, top + 1, registers, state, nullptr, 0, 0);
+}
+
+// pop takes the top into the register, which lets go of what it held, and then pops.
+struct PopIntoRegister {
+    static ZILError Run(Cursor c) {
+        if (!c.HasOnStack(1)) return c.Leave();
+        ZILHandle* dead = nullptr;
+        if (!ReleasePopped(c.state, std::exchange(c.registers[c.step->first.index], *c.top), dead)) [[unlikely]]
+            return DestroyThenPopOne(c.step, c.top, c.registers, c.state, dead);
+        ++c.top;
+        return c.Done();
+    }
+};
+
 }  // namespace
 
 [[gnu::noinline]] ZILError DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
@@ -367,6 +387,7 @@ StepHandler ShareStep(Via source, Via destination) {
 
 StepHandler PushNullsStep(int count) { return Select<PushNulls>::By(CountChoice(count)); }
 StepHandler PushRegistersStep(int count) { return Select<PushRegisters>::By(CountChoice(count)); }
+StepHandler PopIntoRegisterStep() { return Handler<PopIntoRegister>; }
 StepHandler PopRegistersStep(int count) { return Select<PopSlots>::By(OneOf<true>{true}, CountChoice(count)); }
 
 StepHandler DropStep(int count) { return Select<PopSlots>::By(OneOf<false>{false}, CountChoice(count)); }

@@ -119,6 +119,8 @@ StepHandler PushNullsStep(int count);
 StepHandler PushRegistersStep(int count);
 // Pops count slots: into the registers from first.index on, the top into the last; or releasing them.
 StepHandler PopRegistersStep(int count);
+// pop into register first.index, which lets go of what it held while the slot is still on the stack.
+StepHandler PopIntoRegisterStep();
 StepHandler DropStep(int count);
 
 // Control. A call has its return address in second.index, and the callee's address or member index in the immediate.

@@ -121,7 +121,9 @@ private:
             case kOpPopDiscard: return WritePops(false, 0, 1);
             case kOpPopm: return WritePops(false, 0, operand.first);
             case kOpPopr: return WritePops(true, operand.first, operand.second);
-            case kOpPop: return WritePops(true, operand.first, operand.IsRegister() ? 1 : 0);
+            case kOpPop:
+                return operand.IsRegister() ? WriteWith(PopIntoRegisterStep(), operand.first, 1)
+                                            : writer_.Write(LeaveStep());
             case kOpBra: return writer_.Write(JumpStep());
             case kOpRet: return writer_.Write(ReturnStep());
             case kOpJsr: return WriteCall(operand.first, next_address);
