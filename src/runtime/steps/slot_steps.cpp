@@ -108,6 +108,13 @@ template <Via kDestination, class Number>
 ZILError PutNumber(Cursor c, Number value) {
     ZILHandle** slot = c.Slot<kDestination>(c.step->second);
     if (c.IsMissing<kDestination>(slot)) return c.Leave();
+    // A slot of a new frame, as pushm leaves it: no need to wait for the type of what it holds.
+    if (kDestination == Via::Stack && *slot == c.state->null_handle) {
+        if (!c.state->handles.HasFree()) return c.Leave();
+        ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
+        ValueOf<Number>(handle) = value;
+        return c.DoneReleasing(std::exchange(*slot, handle));
+    }
     if (kDestination != Via::Pushed && (*slot)->type == kTypeOf<Number>) [[likely]] {
         // Tested apart, since one load of both fields would stall behind a recent change of the count.
         if ((*slot)->ref_count == 1) [[likely]] {
@@ -209,8 +216,8 @@ struct Share {
 
 // The usual counts are known when compiling, and then need no loop; 0 stands for any other.
 constexpr int kAnyCount = 0;
-using UsualCount = OneOf<kAnyCount, 2, 3>;
-UsualCount CountChoice(int count) { return {count == 2 || count == 3 ? count : kAnyCount}; }
+using UsualCount = OneOf<kAnyCount, 1, 2, 3, 4, 5, 6>;
+UsualCount CountChoice(int count) { return {count >= 1 && count <= 6 ? count : kAnyCount}; }
 
 template <auto kCount>
 struct PushNulls {
@@ -235,19 +242,93 @@ struct PushRegisters {
     }
 };
 
-struct PopRegister {
+// The pops of one instruction, from the top down, each releasing what it gives up as the instruction does. The
+// destination of the slot that is popped i-th from the top is register first.index + count - 1 - i, or none.
+template <bool kIntoRegisters>
+ZILHandle* PopOne(ZILHandle**& top, ZILHandle** registers, int32_t first, int remaining) {
+    ZILHandle* popped = *top++;
+    if constexpr (kIntoRegisters) return std::exchange(registers[first + remaining], popped);
+    return popped;
+}
+
+// The rest of the pops once a payload has died. Each death is destroyed with the stack as the instruction leaves it at
+// that point, since a destructor may run a script.
+template <bool kIntoRegisters>
+[[gnu::cold, gnu::noinline]] ZILError DestroyThenPop(Step* step, ZILHandle** top, ZILHandle** registers,
+                                                     ZILState* state, ZILHandle* dead, int remaining) {
+    for (;;) {
+        state->context->top = top;
+        Destroy(state, dead);
+        for (dead = nullptr; !dead && remaining-- > 0;) {
+            ZILHandle* released = PopOne<kIntoRegisters>(top, registers, step->first.index, remaining);
+            if (--released->ref_count != 0) continue;
+            if (released->HasPayload()) {
+                dead = released;
+            } else {
+                state->handles.GiveBack(released);
+            }
+        }
+        if (!dead) return step[1].handler(step + 1, top, registers, state, nullptr, 0, 0);
+    }
+}
+
+// Answers false, with the handle, when what a pop gives up is a payload that dies.
+inline bool ReleasePopped(ZILState* state, ZILHandle* released, ZILHandle*& dead) {
+    if (--released->ref_count != 0) return true;
+    if (released->HasPayload()) [[unlikely]] {
+        dead = released;
+        return false;
+    }
+    state->handles.GiveBack(released);
+    return true;
+}
+
+template <bool kIntoRegisters, auto kCount>
+struct PopSlots {
     static ZILError Run(Cursor c) {
-        if (!c.HasOnStack(c.step->second.index)) return c.Leave();
-        ZILHandle* value = *c.top++;
-        return c.DonePutting<Via::Register>(c.registers + c.step->first.index, value);
+        const int count = kCount == kAnyCount ? c.step->second.index : kCount;
+        if (!c.HasOnStack(count)) return c.Leave();
+        // The top goes into the last register, the slot below it into the one before.
+        ZILHandle** const last = c.registers + c.step->first.index + count - 1;
+        ZILHandle* dead = nullptr;
+        int popped = 0;
+        const auto pop = [&](int i) {
+            ZILHandle* value = c.top[i];
+            popped = i + 1;
+            return ReleasePopped(c.state, kIntoRegisters ? std::exchange(last[-i], value) : value, dead);
+        };
+        if constexpr (kCount == kAnyCount) {
+            for (int i = 0; i < count && pop(i); ++i) {
+            }
+        } else {
+            // Unrolled, for want of a counter.
+            [&]<int... kPop>(std::integer_sequence<int, kPop...>) { (pop(kPop) && ...); }
+            (std::make_integer_sequence<int, kCount>());
+        }
+        c.top += popped;
+        if (dead) [[unlikely]]
+            return DestroyThenPop<kIntoRegisters>(c.step, c.top, c.registers, c.state, dead, count - popped);
+        return c.Done();
     }
 };
 
-struct Drop {
+// What pop's register held dies while the slot is still on the stack.
+[[gnu::cold, gnu::noinline]] ZILError DestroyThenPopOne(Step* step, ZILHandle** top, ZILHandle** registers,
+                                                        ZILState* state, ZILHandle* dead) {
+    state->context->top = top;
+    Destroy(state, dead);
+    return step[1].handler(step + 1, top + 1, registers, state, nullptr, 0, 0);
+}
+
+// pop takes the top into the register, which lets go of what it held, and then pops.
+struct PopIntoRegister {
     static ZILError Run(Cursor c) {
-        if (!c.HasOnStack(c.step->second.index)) return c.Leave();
-        ZILHandle* value = *c.top++;
-        return c.DoneReleasing(value);
+        if (!c.HasOnStack(1)) return c.Leave();
+        ZILHandle* dead = nullptr;
+        if (!ReleasePopped(c.state, std::exchange(c.registers[c.step->first.index], *c.top), dead)) [[unlikely]]
+            return DestroyThenPopOne(c.step, c.top, c.registers, c.state, dead);
+        ++c.top;
+        return c.Done();
     }
 };
 
@@ -313,7 +394,9 @@ StepHandler ShareStep(Via source, Via destination) {
 
 StepHandler PushNullsStep(int count) { return Select<PushNulls>::By(CountChoice(count)); }
 StepHandler PushRegistersStep(int count) { return Select<PushRegisters>::By(CountChoice(count)); }
-StepHandler PopRegisterStep() { return Handler<PopRegister>; }
-StepHandler DropStep() { return Handler<Drop>; }
+StepHandler PopIntoRegisterStep() { return Handler<PopIntoRegister>; }
+StepHandler PopRegistersStep(int count) { return Select<PopSlots>::By(OneOf<true>{true}, CountChoice(count)); }
+
+StepHandler DropStep(int count) { return Select<PopSlots>::By(OneOf<false>{false}, CountChoice(count)); }
 
 }  // namespace zarvel::vm

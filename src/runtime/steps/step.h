@@ -125,8 +125,11 @@ StepHandler CopyNumberStep(Via source, Via destination);
 // Effects on the stack. second.index is the number of slots that the rest of the instruction takes or needs.
 StepHandler PushNullsStep(int count);
 StepHandler PushRegistersStep(int count);
-StepHandler PopRegisterStep();
-StepHandler DropStep();
+// Pops count slots: into the registers from first.index on, the top into the last; or releasing them.
+StepHandler PopRegistersStep(int count);
+// pop into register first.index, which lets go of what it held while the slot is still on the stack.
+StepHandler PopIntoRegisterStep();
+StepHandler DropStep(int count);
 
 // Control. A call has its return address in second.index, and the callee's address or member index in the immediate.
 // With a settle, first.member is the register that gets the comparison's answer as an int. A branch that defers it

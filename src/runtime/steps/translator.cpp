@@ -11,8 +11,6 @@ namespace {
 
 // Only jumps watch the deadline, so a longer line of instructions is broken by one.
 constexpr int kMaxStraightLength = 96;
-// A pop of more slots is left to the interpreter, which does not take a step for each.
-constexpr int kMaxPoppedSlots = kRegisterCount;
 
 bool IsRegister(int number) { return number >= 0 && number < kRegisterCount; }
 
@@ -139,10 +137,12 @@ private:
             case kOpPushm:
                 return WriteWith(operand.first > 0 ? PushNullsStep(operand.first) : LeaveStep(), 0, operand.first);
             case kOpPushr: return WriteWith(PushRegistersStep(operand.second), operand.first, operand.second);
-            case kOpPopDiscard: return WritePops(DropStep(), 0, 1);
-            case kOpPopm: return WritePops(DropStep(), 0, operand.first);
-            case kOpPopr: return WritePops(PopRegisterStep(), operand.first, operand.second);
-            case kOpPop: return WritePops(PopRegisterStep(), operand.first, operand.IsRegister() ? 1 : 0);
+            case kOpPopDiscard: return WritePops(false, 0, 1);
+            case kOpPopm: return WritePops(false, 0, operand.first);
+            case kOpPopr: return WritePops(true, operand.first, operand.second);
+            case kOpPop:
+                return operand.IsRegister() ? WriteWith(PopIntoRegisterStep(), operand.first, 1)
+                                            : writer_.Write(LeaveStep());
             case kOpBra: return writer_.Write(JumpStep());
             case kOpRet: return writer_.Write(ReturnStep());
             case kOpJsr: return WriteCall(operand.first, next_address);
@@ -163,11 +163,9 @@ private:
         return step;
     }
 
-    // One step for each slot. The first one's check covers the others, which therefore never leave.
-    Step& WritePops(StepHandler handler, int first_register, int count) {
-        if (count < 1 || count > kMaxPoppedSlots) return writer_.Write(LeaveStep());
-        for (; count > 1; --count) WriteWith(handler, first_register + count - 1, count);
-        return WriteWith(handler, first_register, 1);
+    Step& WritePops(bool into_registers, int first_register, int count) {
+        if (count < 1) return writer_.Write(LeaveStep());
+        return WriteWith(into_registers ? PopRegistersStep(count) : DropStep(count), first_register, count);
     }
 
     Step& WriteCall(int address, int return_address) {

@@ -117,6 +117,28 @@ TEST_P(Execution, ARecursionCountsAndOverflowsAsTheInstructionsDo) {
     EXPECT_EQ(state->instruction_counter - counts.at(0), 4 + 4999 * 6);
 }
 
+// A pop of several slots destroys what dies one by one, each with the stack as the instruction leaves it by then.
+TEST_P(Execution, PopsDestroyInTheirOrderWithTheStackAsItIsThen) {
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    std::string destroyed;
+    Probe::on_destroy = [&](const int* object) {
+        destroyed += std::to_string(*object) + "@" + std::to_string(vm.State()->context->DataStackDepth()) + " ";
+    };
+    // Objects 1 to 5, in r3 and r5 to r8, then 2 again and 1 again. The host's call has two slots on the stack, and the
+    // code one more below. Short pops and long ones are done apart.
+    const std::string seven_pushes = "push r4; push r4; push r4; push r4; push r4; push r4; push r4;";
+    EXPECT_EQ(
+        vm.Run("pushm 1; allocn %Probe, r3; allocn %Probe, r5; allocn %Probe, r6; allocn %Probe, r7;"
+               "allocn %Probe, r8; push r3; push r3; copyh #5, r4; push r4; push r5; ldz r3; ldz r5; popm 4;"
+               "push r4; push r4; popr r7-r8;"
+               "allocn %Probe, r7; push r7; push r7; ldz r7;" +
+               seven_pushes + "popm 9;" + seven_pushes + "popr r3-r9; push r4; allocn %Probe, r6; pop r6; move r4, r1"),
+        "5");
+    Probe::on_destroy = nullptr;
+    // pop lets the register go before the slot.
+    EXPECT_EQ(destroyed, "2@6 1@3 5@4 4@3 2@3 3@6 1@4 ");
+}
+
 TEST_P(Execution, InitialisersRunOnceAndGoOnBehindAFault) {
     ZILState* state = vm.State();
     ZILSetGlobalObjectSize(state, 1);

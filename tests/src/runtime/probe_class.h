@@ -11,6 +11,8 @@ namespace test {
 struct Probe {
     // Gets the function index and, for a member, the object, which is an int.
     inline static std::function<ZILError(ZILState*, int index, int* object)> on_call;
+    // Called, when set, as an object is destroyed, before it is gone.
+    inline static std::function<void(const int* object)> on_destroy;
     inline static int live_objects = 0;
     inline static const char* name = "Probe";
     inline static const char* interface_version = ZIL_TYPE_INTERFACE_VERSION;
@@ -23,6 +25,7 @@ struct Probe {
             case NTL_GetClassName: *out = const_cast<char*>(name); break;
             case NTL_NewObject: *out = std::make_unique<int>(++live_objects).release(); break;
             case NTL_DestroyObject:
+                if (on_destroy) on_destroy(static_cast<int*>(in));
                 --live_objects;
                 std::default_delete<int>()(static_cast<int*>(in));
                 break;
