@@ -24,6 +24,16 @@ enum class Answer { None, Same, Opposite };
     return true;
 }
 
+// The settles that the branch leaves out of line: the answer comes in `int_value`, and kJumps says where to go on.
+template <bool kJumps>
+[[gnu::noinline, gnu::cold]] ZILError SettleThenGoOn(Step* step, ZILHandle** top, ZILHandle** registers,
+                                                     ZILState* state, ZILHandle**, ZILLong answer,
+                                                     ZILFloat float_value) {
+    Cursor c{step, top, registers, state, nullptr, 0, float_value};
+    if (!SettleAnswer(state, registers[step->first.member], answer)) return c.Leave();
+    return kJumps ? c.Jump() : c.Done();
+}
+
 template <auto kType, auto kRelation, auto kWhen, auto kLeft, auto kRight, auto kAnswer>
 struct Branch {
     static ZILError Run(Cursor c) {
@@ -31,23 +41,31 @@ struct Branch {
         if (!c.Read<kLeft>(c.step->first, left) || !c.Read<kRight>(c.step->second, right)) return c.Leave();
         const bool holds = Holds<kRelation>(left, right);
         if constexpr (kAnswer != Answer::None) {
-            const ZILLong answer = holds != (kAnswer == Answer::Opposite);
+            ZILLong answer = holds != (kAnswer == Answer::Opposite);
+            // From here on, the answer alone tells where to go: the operands need no register of their own.
+            asm("" : "+r"(answer));
+            const bool jumps = (answer != 0) == ((kAnswer == Answer::Opposite) != kWhen);
             ZILHandle*& slot = c.registers[c.step->first.member];
+            ZILHandle* held = slot;
             // Tested apart, since one load of both fields would stall behind a recent change of the count.
-            if (slot->type == type_int) [[likely]] {
-                if (slot->ref_count == 1) [[likely]] {
-                    slot->int_value = answer;
-                    return holds == kWhen ? c.Jump() : c.Done();
+            if (held->type == type_int) [[likely]] {
+                if (held->ref_count == 1) [[likely]] {
+                    held->int_value = answer;
+                    return jumps ? c.Jump() : c.Done();
                 }
-                // As often, an int that the register shares, saved for a caller or moved into a variable.
-                if (c.state->handles.HasFree()) {
-                    --slot->ref_count;
-                    slot = c.state->handles.TakeFree(type_int);
-                    slot->int_value = answer;
-                    return holds == kWhen ? c.Jump() : c.Done();
+                // As often, an int that the register shares, saved for a caller or moved into a variable. It lives
+                // on elsewhere, so giving up this reference destroys nothing.
+                if (c.state->handles.HasFree()) [[likely]] {
+                    --held->ref_count;
+                    ZILHandle* handle = c.state->handles.TakeFree(type_int);
+                    handle->int_value = answer;
+                    slot = handle;
+                    return jumps ? c.Jump() : c.Done();
                 }
             }
-            if (!SettleAnswer(c.state, slot, answer)) return c.Leave();
+            // Out of line by a jump, so that neither usual path has to keep anything across a call.
+            if (jumps) return SettleThenGoOn<true>(c.step, c.top, c.registers, c.state, nullptr, answer, 0);
+            return SettleThenGoOn<false>(c.step, c.top, c.registers, c.state, nullptr, answer, 0);
         }
         return holds == kWhen ? c.Jump() : c.Done();
     }
