@@ -134,8 +134,12 @@ struct CallMethod {
 struct Return {
     static ZILError Run(Cursor c) {
         ZILContext* context = c.state->context;
-        if (context->call_top == context->call_stack_end || *context->call_top == kNativeEntry) return c.Leave();
-        return c.GoTo(*context->call_top++, c.step->cost);
+        int32_t* const entry = context->call_top;
+        if (entry == context->call_stack_end) return c.Leave();
+        const int32_t address = *entry;
+        if (address == kNativeEntry) return c.Leave();
+        context->call_top = entry + 1;
+        return c.ReturnTo(address, c.step->cost);
     }
 };
 

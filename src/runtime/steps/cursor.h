@@ -143,6 +143,14 @@ struct Cursor {
         return CountAndEnter(cost - target->position, target);
     }
 
+    // To an address that a call stack holds, for which the step cache keeps the table long enough.
+    ZILError ReturnTo(int32_t address, int cost) {
+        Step* target = state->step_entries.data()[address];
+        if (!target) [[unlikely]]
+            return LeaveAt(address, cost);
+        return CountAndEnter(cost - target->position, target);
+    }
+
     // Hands the group to the interpreter.
     ZILError Leave() const { return LeaveGroup(step, top, registers, state); }
 
@@ -158,7 +166,9 @@ struct Cursor {
 private:
     ZILError CountAndEnter(int cost, Step* target) {
         step = target;
-        if (static_cast<int64_t>((state->instruction_counter += cost) - state->step_deadline) > 0) [[unlikely]]
+        // Compared as signed, since the counter may stand a little below 0 while steps run; it never reaches 2^63.
+        state->instruction_counter += cost;
+        if (static_cast<int64_t>(state->instruction_counter) > static_cast<int64_t>(state->step_deadline)) [[unlikely]]
             return Leave();
         return Enter(step);
     }
