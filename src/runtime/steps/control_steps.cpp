@@ -3,6 +3,7 @@
 #include "runtime/calls.h"
 #include "runtime/native_call.h"
 #include "runtime/steps/cursor.h"
+#include "runtime/values.h"
 
 namespace zarvel::vm {
 namespace {
@@ -147,6 +148,61 @@ struct Leave {
     static ZILError Run(Cursor c) { return c.LeaveAt(c.step->address, c.step->position); }
 };
 
+// The return that follows restoring registers. A native entry is left to the interpreter at the ret, whose address is
+// in the immediate and which comes one instruction after the restore.
+ZILError ReturnAfterRestore(Cursor c) {
+    ZILContext* context = c.state->context;
+    int32_t* const entry = context->call_top;
+    if (entry == context->call_stack_end || *entry == kNativeEntry) [[unlikely]]
+        return c.LeaveAt(c.step->immediate.int_value, c.step->position + 1);
+    context->call_top = entry + 1;
+    return c.ReturnTo(*entry, c.step->cost);
+}
+
+// The registers first.index and up, second.index of them, get the top slots of the stack, the highest register the
+// top one. A handle that dies with its payload is destroyed then and there, as DestroyThenContinue does.
+[[gnu::noinline, gnu::cold]] ZILError DestroyThenRestore(Step* step, ZILHandle** top, ZILHandle** registers,
+                                                         ZILState* state, ZILHandle* dead, int remaining) {
+    ZILHandle** const first = registers + step->first.index;
+    while (dead) {
+        state->context->top = top;
+        Destroy(state, std::exchange(dead, nullptr));
+        while (remaining > 0 && !dead) {
+            ZILHandle* old = std::exchange(first[--remaining], *top++);
+            if (--old->ref_count == 0) {
+                if (old->HasPayload()) {
+                    dead = old;
+                } else {
+                    state->handles.GiveBack(old);
+                }
+            }
+        }
+    }
+    return ReturnAfterRestore({step, top, registers, state, nullptr, 0, 0});
+}
+
+// The usual counts are known when compiling, and then need no loop; 0 stands for any other.
+constexpr int kAnyCount = 0;
+
+template <auto kCount>
+struct RestoreAndReturn {
+    static ZILError Run(Cursor c) {
+        const int count = kCount == kAnyCount ? c.step->second.index : kCount;
+        if (!c.HasOnStack(count)) return c.Leave();
+        ZILHandle** const first = c.registers + c.step->first.index;
+#pragma GCC unroll 2
+        for (int remaining = count; remaining > 0;) {
+            ZILHandle* old = std::exchange(first[--remaining], *c.top++);
+            if (--old->ref_count == 0) {
+                if (old->HasPayload()) [[unlikely]]
+                    return DestroyThenRestore(c.step, c.top, c.registers, c.state, old, remaining);
+                c.state->handles.GiveBack(old);
+            }
+        }
+        return ReturnAfterRestore(c);
+    }
+};
+
 // Only among ints, since a NaN stands in no order.
 Relation Opposite(Relation relation) {
     using enum Relation;
@@ -180,5 +236,9 @@ StepHandler CallMethodStep() { return Handler<CallMethod>; }
 StepHandler CallNativeStep() { return Handler<CallNativeFunctionOf>; }
 StepHandler ReturnStep() { return Handler<Return>; }
 StepHandler LeaveStep() { return Handler<Leave>; }
+
+StepHandler RestoreAndReturnStep(int count) {
+    return Select<RestoreAndReturn>::By(OneOf<kAnyCount, 1, 2>{count == 1 || count == 2 ? count : kAnyCount});
+}
 
 }  // namespace zarvel::vm

@@ -130,6 +130,9 @@ StepHandler CallLinkedStep();
 StepHandler CallMethodStep();
 StepHandler CallNativeStep();  // first.index is the type
 StepHandler ReturnStep();
+// `pop` or `popr` into first.index and up, second.index registers, and the `ret` after it, whose address is the
+// immediate.
+StepHandler RestoreAndReturnStep(int count);
 StepHandler LeaveStep();
 
 }  // namespace zarvel::vm

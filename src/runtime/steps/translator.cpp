@@ -55,10 +55,15 @@ public:
           code_(code),
           addresses_(Addresses(code)),
           skipped_(code.size()),
-          first_steps_(code.size() + 1, -1) {
+          first_steps_(code.size() + 1, -1),
+          is_target_(code.size() + 1) {
         for (int32_t& address : addresses_) address += first_address;
         // Backwards, so that a chain of tests is followed to its end.
         for (size_t i = code.size(); i-- > 0;) skipped_[i] = ThreadTest(code_, code_[i], skipped_);
+        for (const Instruction& instruction : code_) {
+            const CodeOperand* branch = instruction.Branch();
+            if (branch && branch->first >= 0) is_target_[branch->first] = true;
+        }
     }
 
     std::vector<Step> Translate(std::span<Step*> entries) {
@@ -68,6 +73,10 @@ public:
             if (index - line_start_ >= kMaxStraightLength) BreakLine(index);
             const Group group = groups.At(index);
             BeginGroup(index);
+            if (IsRestoreBeforeReturn(group, index)) {
+                index = WriteRestoreAndReturn(index);
+                continue;
+            }
             WriteGroup(group);
             index = group.end;
         }
@@ -136,6 +145,24 @@ private:
         }
     }
 
+    // A `pop` or `popr` into registers that a `ret` follows, which nothing jumps to.
+    bool IsRestoreBeforeReturn(const Group& group, int index) const {
+        const Instruction& restore = code_[index];
+        if (group.effect != Group::kNone || group.end != index + 1 || group.end >= std::ssize(code_)) return false;
+        if (code_[group.end].family != kOpRet || is_target_[group.end]) return false;
+        const CodeOperand& operand = restore.operands[0];
+        return (restore.family == kOpPop && operand.IsRegister()) || (restore.family == kOpPopr && operand.second > 0);
+    }
+
+    // Answers the index of the instruction behind the ret.
+    int WriteRestoreAndReturn(int index) {
+        const CodeOperand& operand = code_[index].operands[0];
+        const int count = code_[index].family == kOpPop ? 1 : operand.second;
+        const int ret = index + 1;
+        WriteWith(RestoreAndReturnStep(count), operand.first, count, addresses_[ret]).cost = ret + 1 - line_start_;
+        return ret + 1;
+    }
+
     Step& WriteWith(StepHandler handler, int first, int second, int immediate = 0) {
         Step& step = writer_.Write(handler);
         step.first.index = first;
@@ -166,6 +193,7 @@ private:
     std::vector<int32_t> addresses_;
     std::vector<int> skipped_;      // by each branch, but counted as executed
     std::vector<int> first_steps_;  // of the group that starts at each instruction
+    std::vector<bool> is_target_;   // of a branch, by instruction
     std::vector<PendingJump> jumps_;
     StepWriter writer_;
     int line_start_ = 0;  // the instruction from which positions count
