@@ -8,6 +8,11 @@
 namespace zarvel::vm {
 namespace {
 
+// The usual counts are known when compiling, and then need no loop; 0 stands for any other.
+constexpr int kAnyCount = 0;
+using UsualCount = OneOf<kAnyCount, 1, 2>;
+UsualCount CountChoice(int count) { return {count == 1 || count == 2 ? count : kAnyCount}; }
+
 // What a branch puts into a temporary: nothing, what it found, or the opposite.
 enum class Answer { None, Same, Opposite };
 
@@ -97,6 +102,26 @@ struct CallLinked {
     }
 };
 
+// The same, to a function whose first instruction saves registers on the stack, which the call does itself before it
+// goes on at the callee's second group. first.index is the first register and first.member the count; the immediate is
+// the callee's address.
+template <auto kCount>
+struct CallLinkedSaving {
+    static ZILError Run(Cursor c) {
+        ZILContext* context = c.state->context;
+        if (context->call_top == context->call_stack) return c.Leave();
+        *--context->call_top = c.step->second.index;
+        const int count = kCount == kAnyCount ? c.step->first.member : kCount;
+        // The callee's first group leaves in its turn. The cost counts the save, which comes right before the target.
+        if (!c.HasRoomFor(count)) [[unlikely]]
+            return c.LeaveAt(c.step->immediate.int_value, c.step->cost + c.step->target->position - 1);
+        ZILHandle** const source = c.registers + c.step->first.index;
+#pragma GCC unroll 2
+        for (int i = 0; i < count; ++i) *--c.top = AddRef(source[i]);
+        return c.Jump();
+    }
+};
+
 // The steps that have led to a native call may still be on the machine's stack, so calls that nest deeply are left to
 // the interpreter.
 constexpr int kMaxNestingUnderSteps = 4;
@@ -181,9 +206,6 @@ ZILError ReturnAfterRestore(Cursor c) {
     return ReturnAfterRestore({step, top, registers, state, nullptr, 0, 0});
 }
 
-// The usual counts are known when compiling, and then need no loop; 0 stands for any other.
-constexpr int kAnyCount = 0;
-
 template <auto kCount>
 struct RestoreAndReturn {
     static ZILError Run(Cursor c) {
@@ -232,13 +254,12 @@ StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via rig
 StepHandler JumpStep() { return Handler<Jump>; }
 StepHandler CallStep() { return Handler<Call>; }
 StepHandler CallLinkedStep() { return Handler<CallLinked>; }
+StepHandler CallLinkedSavingStep(int count) { return Select<CallLinkedSaving>::By(CountChoice(count)); }
 StepHandler CallMethodStep() { return Handler<CallMethod>; }
 StepHandler CallNativeStep() { return Handler<CallNativeFunctionOf>; }
 StepHandler ReturnStep() { return Handler<Return>; }
 StepHandler LeaveStep() { return Handler<Leave>; }
 
-StepHandler RestoreAndReturnStep(int count) {
-    return Select<RestoreAndReturn>::By(OneOf<kAnyCount, 1, 2>{count == 1 || count == 2 ? count : kAnyCount});
-}
+StepHandler RestoreAndReturnStep(int count) { return Select<RestoreAndReturn>::By(CountChoice(count)); }
 
 }  // namespace zarvel::vm

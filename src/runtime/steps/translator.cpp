@@ -72,6 +72,7 @@ public:
         while (index < std::ssize(code_)) {
             if (index - line_start_ >= kMaxStraightLength) BreakLine(index);
             const Group group = groups.At(index);
+            if (index == 0) FindEntrySave(group);
             BeginGroup(index);
             if (IsRestoreBeforeReturn(group, index)) {
                 index = WriteRestoreAndReturn(index);
@@ -85,7 +86,7 @@ public:
 
         for (const PendingJump& jump : jumps_) {
             writer_.Link(jump.step, first_steps_[jump.target]);
-            writer_.At(jump.step).cost -= writer_.At(first_steps_[jump.target]).position;
+            writer_.At(jump.step).cost -= writer_.At(first_steps_[jump.target]).position - jump.executed;
         }
         std::vector<Step> steps = writer_.Finish();
         for (size_t i = 0; i < code_.size(); ++i) {
@@ -99,7 +100,8 @@ public:
 private:
     struct PendingJump {
         int step;
-        int target;  // an instruction
+        int target;        // an instruction
+        int executed = 0;  // of those before the target in its line, by the step itself
     };
 
     void BeginGroup(int index) {
@@ -145,6 +147,20 @@ private:
         }
     }
 
+    // Whether the function starts with a group that only saves registers, `push rK` or `pushr`.
+    void FindEntrySave(const Group& group) {
+        const Instruction& first = code_[0];
+        const CodeOperand& operand = first.operands[0];
+        if (group.end != 1 || code_.size() < 2) return;
+        if (first.family == kOpPush && operand.IsRegister()) {
+            entry_save_first_ = operand.first;
+            entry_save_count_ = 1;
+        } else if (first.family == kOpPushr && operand.second > 0) {
+            entry_save_first_ = operand.first;
+            entry_save_count_ = operand.second;
+        }
+    }
+
     // A `pop` or `popr` into registers that a `ret` follows, which nothing jumps to.
     bool IsRestoreBeforeReturn(const Group& group, int index) const {
         const Instruction& restore = code_[index];
@@ -182,6 +198,13 @@ private:
         if (!program_.HasAddress(address)) return writer_.Write(LeaveStep());
         // A function that calls itself reaches its own first step like a jump.
         if (address == addresses_[0]) {
+            if (entry_save_count_ > 0) {
+                jumps_.push_back({writer_.StepCount(), 1, 1});
+                Step& step =
+                    WriteWith(CallLinkedSavingStep(entry_save_count_), entry_save_first_, return_address, address);
+                step.first.member = entry_save_count_;
+                return step;
+            }
             jumps_.push_back({writer_.StepCount(), 0});
             return WriteWith(CallLinkedStep(), 0, return_address, address);
         }
@@ -197,6 +220,9 @@ private:
     std::vector<PendingJump> jumps_;
     StepWriter writer_;
     int line_start_ = 0;  // the instruction from which positions count
+    // The registers that the function's first group saves, if that is all it does.
+    int entry_save_first_ = 0;
+    int entry_save_count_ = 0;
 };
 
 }  // namespace

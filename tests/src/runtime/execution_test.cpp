@@ -117,6 +117,26 @@ TEST_P(Execution, ARecursionCountsAndOverflowsAsTheInstructionsDo) {
     EXPECT_EQ(state->instruction_counter - counts.at(0), 4 + 4999 * 6);
 }
 
+// A call may save the callee's registers for it, but must count as the instructions do, and leave an overflow of the
+// data stack to the callee's first instruction.
+TEST_P(Execution, ARecursionThatSavesRegistersCountsAndOverflowsAsTheInstructionsDo) {
+    ZILState* state = vm.State();
+    ASSERT_EQ(ZILSetRuntimeOption(state, "stack-size", "2000"), 0);
+    ASSERT_EQ(ZILSetRuntimeOption(state, "call-stack-size", "5000"), 0);
+    vm.Define("save",
+              "pushr r3-r5; copy (sp+3), r3; tsteq r3, @done; incl r1; decl r3; push r3; calls &save; pop;"
+              "done: popr r3-r5; ret");
+    const auto run = [&](int depth) {
+        const uint64_t before = state->instruction_counter;
+        const std::string result =
+            vm.Run("ldz r1; pushm 1; copyh #" + std::to_string(depth) + ", (sp+0); calls &save; pop");
+        return std::pair(result, state->instruction_counter - before);
+    };
+    EXPECT_EQ(run(300), std::pair(std::string("300"), uint64_t{3013}));
+    EXPECT_EQ(run(1000), std::pair(std::string("!1001"), uint64_t{3443}));
+    EXPECT_EQ(state->context->DataStackDepth(), 0);
+}
+
 TEST_P(Execution, InitialisersRunOnceAndGoOnBehindAFault) {
     ZILState* state = vm.State();
     ZILSetGlobalObjectSize(state, 1);
