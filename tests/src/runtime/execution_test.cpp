@@ -137,6 +137,17 @@ TEST_P(Execution, ARecursionThatSavesRegistersCountsAndOverflowsAsTheInstruction
     EXPECT_EQ(state->context->DataStackDepth(), 0);
 }
 
+// The return to the host is left to the interpreter after the registers have been restored.
+TEST_P(Execution, RestoringRegistersAndReturningToTheHostCountsAsTheInstructionsDo) {
+    ZILState* state = vm.State();
+    vm.Define("restore", "push r3; copyh #1000, r3; again: decl r3; tstne r3, @again; pop r3; ret");
+    vm.Call("restore");
+    const uint64_t before = state->instruction_counter;
+    vm.Call("restore");
+    EXPECT_EQ(state->instruction_counter - before, 2 + 1000 * 2 + 2);
+    EXPECT_EQ(state->context->DataStackDepth(), 0);
+}
+
 TEST_P(Execution, InitialisersRunOnceAndGoOnBehindAFault) {
     ZILState* state = vm.State();
     ZILSetGlobalObjectSize(state, 1);
