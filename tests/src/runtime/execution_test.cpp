@@ -148,6 +148,25 @@ TEST_P(Execution, RestoringRegistersAndReturningToTheHostCountsAsTheInstructions
     EXPECT_EQ(state->context->DataStackDepth(), 0);
 }
 
+// Shorter code may leave a return address behind its end on the call stack, where no step can be.
+TEST_P(Execution, AReturnBehindTheEndOfCodeThatHasShrunkFailsAsTheInstructionsDo) {
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    std::string padding;
+    for (int i = 0; i < 500; ++i) padding += "nop; ";
+    vm.Define("long", padding + "ret");
+    vm.Define("inner", "push r3; calln %Probe, 0; pop r3; ret");
+    vm.Link();
+    const int behind_end = vm.State()->program.CodeSize() - 1;
+    // Above the native call's own return address is inner's.
+    Probe::on_call = [&](ZILState* state, int, int*) {
+        state->context->call_top[1] = behind_end;
+        return ZIL_No_Exception;
+    };
+    vm.Define("long", "ret");
+    EXPECT_EQ(vm.Run("calls &inner"), "!1013");
+    EXPECT_LT(vm.State()->program.CodeSize(), behind_end);
+}
+
 TEST_P(Execution, InitialisersRunOnceAndGoOnBehindAFault) {
     ZILState* state = vm.State();
     ZILSetGlobalObjectSize(state, 1);
