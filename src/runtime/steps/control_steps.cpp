@@ -59,13 +59,24 @@ struct Branch {
                     held->int_value = answer;
                     return jumps ? c.Jump() : c.Done();
                 }
-                // As often, an int that the register shares, saved for a caller or moved into a variable. It lives
-                // on elsewhere, so giving up this reference destroys nothing.
+            }
+            // As often, a value that the register shares, saved for a caller or moved into a variable. It lives on
+            // elsewhere, so giving up this reference destroys nothing.
+            if (held->ref_count != 1) {
                 if (c.state->handles.HasFree()) [[likely]] {
                     --held->ref_count;
                     ZILHandle* handle = c.state->handles.TakeFree(type_int);
                     handle->int_value = answer;
                     slot = handle;
+                    return jumps ? c.Jump() : c.Done();
+                }
+            } else {
+                // A float of its own, which only the register holds, becomes the int. Its type is read anew, so that
+                // the first test of it stays one instruction.
+                asm("" : "+r"(held));
+                if (held->type == type_float) {
+                    held->type = type_int;
+                    held->int_value = answer;
                     return jumps ? c.Jump() : c.Done();
                 }
             }
