@@ -99,8 +99,14 @@ ZILError CallAt(Cursor c, int32_t address) {
     return c.GoTo(address, c.step->cost);
 }
 
+// To an address that was checked when translating.
 struct Call {
-    static ZILError Run(Cursor c) { return CallAt(c, c.step->immediate.int_value); }
+    static ZILError Run(Cursor c) {
+        ZILContext* context = c.state->context;
+        if (context->call_top == context->call_stack) return c.Leave();
+        *--context->call_top = c.step->second.index;
+        return c.GoToInCode(c.step->immediate.int_value, c.step->cost);
+    }
 };
 
 // A call whose callee's first step is known, as a recursive one's is, needs no look-up.
@@ -176,7 +182,7 @@ struct Return {
         const int32_t address = *entry;
         if (address == kNativeEntry) return c.Leave();
         context->call_top = entry + 1;
-        return c.ReturnTo(address, c.step->cost);
+        return c.GoToInCode(address, c.step->cost);
     }
 };
 
@@ -192,7 +198,7 @@ ZILError ReturnAfterRestore(Cursor c) {
     if (entry == context->call_stack_end || *entry == kNativeEntry) [[unlikely]]
         return c.LeaveAt(c.step->immediate.int_value, c.step->position + 1);
     context->call_top = entry + 1;
-    return c.ReturnTo(*entry, c.step->cost);
+    return c.GoToInCode(*entry, c.step->cost);
 }
 
 // The registers first.index and up, second.index of them, get the top slots of the stack, the highest register the

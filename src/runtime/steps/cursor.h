@@ -143,8 +143,9 @@ struct Cursor {
         return CountAndEnter(cost - target->position, target);
     }
 
-    // To an address that a call stack holds, for which the step cache keeps the table long enough.
-    ZILError ReturnTo(int32_t address, int cost) {
+    // To an address that the code has, or has had, or the one after its end: any return address, and any that was
+    // checked when the steps were made. The step cache keeps its table that long.
+    ZILError GoToInCode(int32_t address, int cost) {
         Step* target = state->step_entries.data()[address];
         if (!target) [[unlikely]]
             return LeaveAt(address, cost);
