@@ -190,6 +190,14 @@ struct Leave {
     static ZILError Run(Cursor c) { return c.LeaveAt(c.step->address, c.step->position); }
 };
 
+// The step that a return would go on at, or null when it cannot.
+Step* CallerStep(ZILState* state) {
+    const ZILContext* context = state->context;
+    const int32_t* const entry = context->call_top;
+    if (entry == context->call_stack_end || *entry == kNativeEntry) return nullptr;
+    return state->step_entries.data()[*entry];
+}
+
 // The return that follows restoring registers. A native entry is left to the interpreter at the ret, whose address is
 // in the immediate and which comes one instruction after the restore.
 ZILError ReturnAfterRestore(Cursor c) {
@@ -229,6 +237,11 @@ struct RestoreAndReturn {
         const int count = kCount == kAnyCount ? c.step->second.index : kCount;
         if (!c.HasOnStack(count)) return c.Leave();
         ZILHandle** const first = c.registers + c.step->first.index;
+        // Where to go on is looked up first, so that the look-up overlaps the restore, which leaves the call stack
+        // as it is.
+        Step* target = CallerStep(c.state);
+        // Reading the call stack again afterwards is cheaper than keeping it in the processor's registers.
+        asm volatile("" ::: "memory");
 #pragma GCC unroll 2
         for (int remaining = count; remaining > 0;) {
             ZILHandle* old = std::exchange(first[--remaining], *c.top++);
@@ -238,7 +251,10 @@ struct RestoreAndReturn {
                 c.state->handles.GiveBack(old);
             }
         }
-        return ReturnAfterRestore(c);
+        if (!target) [[unlikely]]
+            return ReturnAfterRestore(c);
+        ++c.state->context->call_top;
+        return c.EnterCounting(c.step->cost - target->position, target);
     }
 };
 

@@ -164,6 +164,9 @@ struct Cursor {
         return ZIL_No_Exception;
     }
 
+    // To a step that the handler has looked up itself, as GoToInCode does.
+    ZILError EnterCounting(int cost, Step* target) { return CountAndEnter(cost, target); }
+
 private:
     ZILError CountAndEnter(int cost, Step* target) {
         step = target;
