@@ -3,9 +3,15 @@
 #include "runtime/calls.h"
 #include "runtime/native_call.h"
 #include "runtime/steps/cursor.h"
+#include "runtime/values.h"
 
 namespace zarvel::vm {
 namespace {
+
+// The usual counts are known when compiling, and then need no loop; 0 stands for any other.
+constexpr int kAnyCount = 0;
+using UsualCount = OneOf<kAnyCount, 1, 2>;
+UsualCount CountChoice(int count) { return {count == 1 || count == 2 ? count : kAnyCount}; }
 
 // What a branch puts into a temporary: nothing, what it found, or the opposite; now, or only into a register that
 // holds an object.
@@ -25,13 +31,14 @@ enum class Answer { None, Same, Opposite, OwedSame, OwedOpposite };
     return true;
 }
 
-// A register that holds an object cannot be owed an answer, since the object must die where it would. The answer is
-// the low bit of `flags`, and the next is set when the branch is taken.
-[[gnu::noinline]] ZILError SettleOwedAnswer(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
-                                            ZILHandle**, ZILLong flags, ZILFloat float_value) {
+// The settles that the branch leaves out of line: the answer comes in `int_value`, and kJumps says where to go on.
+template <bool kJumps>
+[[gnu::noinline, gnu::cold]] ZILError SettleThenGoOn(Step* step, ZILHandle** top, ZILHandle** registers,
+                                                     ZILState* state, ZILHandle**, ZILLong answer,
+                                                     ZILFloat float_value) {
     Cursor c{step, top, registers, state, nullptr, 0, float_value};
-    if (!SettleAnswer(state, registers[step->first.member], flags & 1)) return c.Leave();
-    return (flags & 2) != 0 ? c.Jump() : c.Done();
+    if (!SettleAnswer(state, registers[step->first.member], answer)) return c.Leave();
+    return kJumps ? c.Jump() : c.Done();
 }
 
 template <auto kType, auto kRelation, auto kWhen, auto kLeft, auto kRight, auto kAnswer>
@@ -41,29 +48,50 @@ struct Branch {
         if (!c.Read<kLeft>(c.step->first, left) || !c.Read<kRight>(c.step->second, right)) return c.Leave();
         const bool holds = Holds<kRelation>(left, right);
         if constexpr (kAnswer == Answer::OwedSame || kAnswer == Answer::OwedOpposite) {
+            // A register that holds an object cannot be owed the answer, since the object must die where it would.
             if (c.registers[c.step->first.member]->HasPayload()) [[unlikely]] {
                 const ZILLong answer = holds != (kAnswer == Answer::OwedOpposite);
-                return SettleOwedAnswer(c.step, c.top, c.registers, c.state, nullptr, answer | (holds == kWhen ? 2 : 0),
-                                        c.float_value);
+                if (holds == kWhen)
+                    return SettleThenGoOn<true>(c.step, c.top, c.registers, c.state, nullptr, answer, 0);
+                return SettleThenGoOn<false>(c.step, c.top, c.registers, c.state, nullptr, answer, 0);
             }
         } else if constexpr (kAnswer != Answer::None) {
-            const ZILLong answer = holds != (kAnswer == Answer::Opposite);
+            ZILLong answer = holds != (kAnswer == Answer::Opposite);
+            // From here on, the answer alone tells where to go: the operands need no register of their own.
+            asm("" : "+r"(answer));
+            const bool jumps = (answer != 0) == ((kAnswer == Answer::Opposite) != kWhen);
             ZILHandle*& slot = c.registers[c.step->first.member];
+            ZILHandle* held = slot;
             // Tested apart, since one load of both fields would stall behind a recent change of the count.
-            if (slot->type == type_int) [[likely]] {
-                if (slot->ref_count == 1) [[likely]] {
-                    slot->int_value = answer;
-                    return holds == kWhen ? c.Jump() : c.Done();
-                }
-                // As often, an int that the register shares, saved for a caller or moved into a variable.
-                if (c.state->handles.HasFree()) {
-                    --slot->ref_count;
-                    slot = c.state->handles.TakeFree(type_int);
-                    slot->int_value = answer;
-                    return holds == kWhen ? c.Jump() : c.Done();
+            if (held->type == type_int) [[likely]] {
+                if (held->ref_count == 1) [[likely]] {
+                    held->int_value = answer;
+                    return jumps ? c.Jump() : c.Done();
                 }
             }
-            if (!SettleAnswer(c.state, slot, answer)) return c.Leave();
+            // As often, a value that the register shares, saved for a caller or moved into a variable. It lives on
+            // elsewhere, so giving up this reference destroys nothing.
+            if (held->ref_count != 1) {
+                if (c.state->handles.HasFree()) [[likely]] {
+                    --held->ref_count;
+                    ZILHandle* handle = c.state->handles.TakeFree(type_int);
+                    handle->int_value = answer;
+                    slot = handle;
+                    return jumps ? c.Jump() : c.Done();
+                }
+            } else {
+                // A float of its own, which only the register holds, becomes the int. Its type is read anew, so that
+                // the first test of it stays one instruction.
+                asm("" : "+r"(held));
+                if (held->type == type_float) {
+                    held->type = type_int;
+                    held->int_value = answer;
+                    return jumps ? c.Jump() : c.Done();
+                }
+            }
+            // Out of line by a jump, so that neither usual path has to keep anything across a call.
+            if (jumps) return SettleThenGoOn<true>(c.step, c.top, c.registers, c.state, nullptr, answer, 0);
+            return SettleThenGoOn<false>(c.step, c.top, c.registers, c.state, nullptr, answer, 0);
         }
         return holds == kWhen ? c.Jump() : c.Done();
     }
@@ -80,8 +108,14 @@ ZILError CallAt(Cursor c, int32_t address) {
     return c.GoTo(address, c.step->cost);
 }
 
+// To an address that was checked when translating.
 struct Call {
-    static ZILError Run(Cursor c) { return CallAt(c, c.step->immediate.int_value); }
+    static ZILError Run(Cursor c) {
+        ZILContext* context = c.state->context;
+        if (context->call_top == context->call_stack) return c.Leave();
+        *--context->call_top = c.step->second.index;
+        return c.GoToInCode(c.step->immediate.int_value, c.step->cost);
+    }
 };
 
 // A call whose callee's first step is known, as a recursive one's is, needs no look-up.
@@ -90,6 +124,26 @@ struct CallLinked {
         ZILContext* context = c.state->context;
         if (context->call_top == context->call_stack) return c.Leave();
         *--context->call_top = c.step->second.index;
+        return c.Jump();
+    }
+};
+
+// The same, to a function whose first instruction saves registers on the stack, which the call does itself before it
+// goes on at the callee's second group. first.index is the first register and first.member the count; the immediate is
+// the callee's address.
+template <auto kCount>
+struct CallLinkedSaving {
+    static ZILError Run(Cursor c) {
+        ZILContext* context = c.state->context;
+        if (context->call_top == context->call_stack) return c.Leave();
+        *--context->call_top = c.step->second.index;
+        const int count = kCount == kAnyCount ? c.step->first.member : kCount;
+        // The callee's first group leaves in its turn. The cost counts the save, which comes right before the target.
+        if (!c.HasRoomFor(count)) [[unlikely]]
+            return c.LeaveAt(c.step->immediate.int_value, c.step->cost + c.step->target->position - 1);
+        ZILHandle** const source = c.registers + c.step->first.index;
+#pragma GCC unroll 2
+        for (int i = 0; i < count; ++i) *--c.top = AddRef(source[i]);
         return c.Jump();
     }
 };
@@ -132,8 +186,12 @@ struct CallMethod {
 struct Return {
     static ZILError Run(Cursor c) {
         ZILContext* context = c.state->context;
-        if (context->call_top == context->call_stack_end || *context->call_top == kNativeEntry) return c.Leave();
-        return c.GoTo(*context->call_top++, c.step->cost);
+        int32_t* const entry = context->call_top;
+        if (entry == context->call_stack_end) return c.Leave();
+        const int32_t address = *entry;
+        if (address == kNativeEntry) return c.Leave();
+        context->call_top = entry + 1;
+        return c.GoToInCode(address, c.step->cost);
     }
 };
 
@@ -147,6 +205,75 @@ struct Leave {
         if (c.step->debt_register >= 0) [[unlikely]]
             return PayThenLeave(c.step, c.top, c.registers, c.state);
         return c.LeaveAt(c.step->address, c.step->position);
+    }
+};
+
+// The step that a return would go on at, or null when it cannot.
+Step* CallerStep(ZILState* state) {
+    const ZILContext* context = state->context;
+    const int32_t* const entry = context->call_top;
+    if (entry == context->call_stack_end || *entry == kNativeEntry) return nullptr;
+    return state->step_entries.data()[*entry];
+}
+
+// The return that follows restoring registers. A native entry is left to the interpreter at the ret, whose address is
+// in the immediate and which comes one instruction after the restore.
+ZILError ReturnAfterRestore(Cursor c) {
+    ZILContext* context = c.state->context;
+    int32_t* const entry = context->call_top;
+    if (entry == context->call_stack_end || *entry == kNativeEntry) [[unlikely]]
+        return c.LeaveAt(c.step->immediate.int_value, c.step->position + 1);
+    context->call_top = entry + 1;
+    return c.GoToInCode(*entry, c.step->cost);
+}
+
+// The registers first.index and up, second.index of them, get the top slots of the stack, the highest register the
+// top one. A handle that dies with its payload is destroyed then and there, as DestroyThenContinue does.
+[[gnu::noinline, gnu::cold]] ZILError DestroyThenRestore(Step* step, ZILHandle** top, ZILHandle** registers,
+                                                         ZILState* state, ZILHandle* dead, int remaining) {
+    ZILHandle** const first = registers + step->first.index;
+    while (dead) {
+        state->context->top = top;
+        PayDebtBeside(step, registers, state, step->first.index + remaining, step->second.index - remaining);
+        Destroy(state, std::exchange(dead, nullptr));
+        while (remaining > 0 && !dead) {
+            ZILHandle* old = std::exchange(first[--remaining], *top++);
+            if (--old->ref_count == 0) {
+                if (old->HasPayload()) {
+                    dead = old;
+                } else {
+                    state->handles.GiveBack(old);
+                }
+            }
+        }
+    }
+    return ReturnAfterRestore({step, top, registers, state, nullptr, 0, 0});
+}
+
+template <auto kCount>
+struct RestoreAndReturn {
+    static ZILError Run(Cursor c) {
+        const int count = kCount == kAnyCount ? c.step->second.index : kCount;
+        if (!c.HasOnStack(count)) return c.Leave();
+        ZILHandle** const first = c.registers + c.step->first.index;
+        // Where to go on is looked up first, so that the look-up overlaps the restore, which leaves the call stack
+        // as it is.
+        Step* target = CallerStep(c.state);
+        // Reading the call stack again afterwards is cheaper than keeping it in the processor's registers.
+        asm volatile("" ::: "memory");
+#pragma GCC unroll 2
+        for (int remaining = count; remaining > 0;) {
+            ZILHandle* old = std::exchange(first[--remaining], *c.top++);
+            if (--old->ref_count == 0) {
+                if (old->HasPayload()) [[unlikely]]
+                    return DestroyThenRestore(c.step, c.top, c.registers, c.state, old, remaining);
+                c.state->handles.GiveBack(old);
+            }
+        }
+        if (!target) [[unlikely]]
+            return ReturnAfterRestore(c);
+        ++c.state->context->call_top;
+        return c.EnterCounting(c.step->cost - target->position, target);
     }
 };
 
@@ -195,9 +322,12 @@ StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via rig
 StepHandler JumpStep() { return Handler<Jump>; }
 StepHandler CallStep() { return Handler<Call>; }
 StepHandler CallLinkedStep() { return Handler<CallLinked>; }
+StepHandler CallLinkedSavingStep(int count) { return Select<CallLinkedSaving>::By(CountChoice(count)); }
 StepHandler CallMethodStep() { return Handler<CallMethod>; }
 StepHandler CallNativeStep() { return Handler<CallNativeFunctionOf>; }
 StepHandler ReturnStep() { return Handler<Return>; }
 StepHandler LeaveStep() { return Handler<Leave>; }
+
+StepHandler RestoreAndReturnStep(int count) { return Select<RestoreAndReturn>::By(CountChoice(count)); }
 
 }  // namespace zarvel::vm

@@ -21,6 +21,12 @@ inline void PayDebt(const Step* step, ZILHandle** registers, ZILState* state) {
         PayDebtNow(step, registers, state);
 }
 
+// The same, before an object dies in the middle of a step that pops into registers, of which it has already written
+// the count from `first` on: a debt to one of those is settled.
+inline void PayDebtBeside(const Step* step, ZILHandle** registers, ZILState* state, int first, int count) {
+    if (step->debt_register < first || step->debt_register >= first + count) PayDebt(step, registers, state);
+}
+
 // Destroys state->step_dead, which no script can see die, then goes on at the step with all it has computed.
 ZILError DestroyQuietlyThenGoOn(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
                                 ZILHandle** located, ZILLong int_value, ZILFloat float_value);
@@ -171,6 +177,15 @@ struct Cursor {
         return CountAndEnter(cost - target->position, target);
     }
 
+    // To an address that the code has, or has had, or the one after its end: any return address, and any that was
+    // checked when the steps were made. The step cache keeps its table that long.
+    ZILError GoToInCode(int32_t address, int cost) {
+        Step* target = state->step_entries.data()[address];
+        if (!target) [[unlikely]]
+            return LeaveAt(address, cost);
+        return CountAndEnter(cost - target->position, target);
+    }
+
     // Hands the group to the interpreter.
     ZILError Leave() const { return LeaveGroup(step, top, registers, state); }
 
@@ -183,10 +198,15 @@ struct Cursor {
         return ZIL_No_Exception;
     }
 
+    // To a step that the handler has looked up itself, as GoToInCode does.
+    ZILError EnterCounting(int cost, Step* target) { return CountAndEnter(cost, target); }
+
 private:
     ZILError CountAndEnter(int cost, Step* target) {
         step = target;
-        if (static_cast<int64_t>((state->instruction_counter += cost) - state->step_deadline) > 0) [[unlikely]]
+        // Compared as signed, since the counter may stand a little below 0 while steps run; it never reaches 2^63.
+        state->instruction_counter += cost;
+        if (static_cast<int64_t>(state->instruction_counter) > static_cast<int64_t>(state->step_deadline)) [[unlikely]]
             return Leave();
         return Enter(step);
     }

@@ -258,6 +258,12 @@ template <bool kIntoRegisters>
                                                      ZILState* state, ZILHandle* dead, int remaining) {
     for (;;) {
         state->context->top = top;
+        // The registers from first.index + remaining on have been written.
+        if constexpr (kIntoRegisters) {
+            PayDebtBeside(step, registers, state, step->first.index + remaining, step->second.index - remaining);
+        } else {
+            PayDebt(step, registers, state);
+        }
         Destroy(state, dead);
         for (dead = nullptr; !dead && remaining-- > 0;) {
             ZILHandle* released = PopOne<kIntoRegisters>(top, registers, step->first.index, remaining);
@@ -316,6 +322,7 @@ struct PopSlots {
 [[gnu::cold, gnu::noinline]] ZILError DestroyThenPopOne(Step* step, ZILHandle** top, ZILHandle** registers,
                                                         ZILState* state, ZILHandle* dead) {
     state->context->top = top;
+    PayDebt(step, registers, state);
     Destroy(state, dead);
     return step[1].handler(step + 1, top + 1, registers, state, nullptr, 0, 0);
 }

@@ -140,9 +140,15 @@ StepHandler JumpStep();
 StepHandler CallStep();
 // The same, going on at the target, which is the callee's first step.
 StepHandler CallLinkedStep();
+// The same, saving the count registers from first.index on, as the callee's first instruction does; the target is the
+// callee's second group.
+StepHandler CallLinkedSavingStep(int count);
 StepHandler CallMethodStep();
 StepHandler CallNativeStep();  // first.index is the type
 StepHandler ReturnStep();
+// `pop` or `popr` into first.index and up, second.index registers, and the `ret` after it, whose address is the
+// immediate.
+StepHandler RestoreAndReturnStep(int count);
 StepHandler LeaveStep();
 
 }  // namespace zarvel::vm

@@ -11,8 +11,16 @@ void StepCache::Forget(ZILState* state) {
         std::fill_n(is_translated_.begin() + range.address, range.size, false);
     }
     translated_.clear();
+    // Only ever longer: addresses of the code before a shorter one may stay on a call stack.
+    CoverCode(state);
     // A step may be waiting for the native object whose destruction has led here.
     if (!state->running) functions_.clear();
+}
+
+void StepCache::CoverCode(ZILState* state) {
+    const size_t size = std::max(is_translated_.size(), state->program.code.size() + 1);
+    is_translated_.resize(size);
+    state->step_entries.resize(size);
 }
 
 void StepCache::MarkTranslated(const Range& range) {
@@ -25,8 +33,7 @@ void StepCache::TranslateFunctionAt(ZILState* state, size_t address) {
     if (patience_ == kNever) return;
     const Program& program = state->program;
     if (address >= program.code.size()) return;
-    is_translated_.resize(std::max(is_translated_.size(), program.code.size()));
-    state->step_entries.resize(is_translated_.size());
+    CoverCode(state);
     if (is_translated_[address]) return;
     MarkTranslated({static_cast<int>(address), 1});
 

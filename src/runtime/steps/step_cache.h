@@ -61,6 +61,9 @@ private:
         int size;
     };
 
+    // Makes the tables cover every address that the code has had, and the one after its end. Return addresses on a
+    // call stack lie there, or are native entries, so a return looks up its step without a test of the bounds.
+    void CoverCode(ZILState* state);
     void MarkTranslated(const Range& range);
     void TranslateFunctionAt(ZILState* state, size_t address);
 

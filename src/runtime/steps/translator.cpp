@@ -54,10 +54,15 @@ public:
           code_(code),
           addresses_(Addresses(code)),
           skipped_(code.size()),
-          first_steps_(code.size() + 1, -1) {
+          first_steps_(code.size() + 1, -1),
+          is_target_(code.size() + 1) {
         for (int32_t& address : addresses_) address += first_address;
         // Backwards, so that a chain of tests is followed to its end.
         for (size_t i = code.size(); i-- > 0;) skipped_[i] = ThreadTest(code_, code_[i], skipped_);
+        for (const Instruction& instruction : code_) {
+            const CodeOperand* branch = instruction.Branch();
+            if (branch && branch->first >= 0) is_target_[branch->first] = true;
+        }
     }
 
     std::vector<Step> Translate(std::span<Step*> entries) {
@@ -68,7 +73,14 @@ public:
             if (index - line_start_ >= kMaxStraightLength) BreakLine(index);
             Group group = groups.At(index);
             group.branch_defers = debts_.defers[index];
+            if (index == 0) FindEntrySave(group);
             BeginGroup(index);
+            if (IsRestoreBeforeReturn(group, index)) {
+                const int end = WriteRestoreAndReturn(index);
+                OweDebt(index, index + 1);
+                index = end;
+                continue;
+            }
             WriteGroup(group);
             OweDebt(index, group.end);
             index = group.end;
@@ -78,7 +90,7 @@ public:
 
         for (const PendingJump& jump : jumps_) {
             writer_.Link(jump.step, first_steps_[jump.target]);
-            writer_.At(jump.step).cost -= writer_.At(first_steps_[jump.target]).position;
+            writer_.At(jump.step).cost -= writer_.At(first_steps_[jump.target]).position - jump.executed;
         }
         std::vector<Step> steps = writer_.Finish();
         for (size_t i = 0; i < code_.size(); ++i) {
@@ -107,7 +119,8 @@ private:
 
     struct PendingJump {
         int step;
-        int target;  // an instruction
+        int target;        // an instruction
+        int executed = 0;  // of those before the target in its line, by the step itself
     };
 
     void BeginGroup(int index) {
@@ -155,6 +168,38 @@ private:
         }
     }
 
+    // Whether the function starts with a group that only saves registers, `push rK` or `pushr`.
+    void FindEntrySave(const Group& group) {
+        const Instruction& first = code_[0];
+        const CodeOperand& operand = first.operands[0];
+        if (group.end != 1 || code_.size() < 2) return;
+        if (first.family == kOpPush && operand.IsRegister()) {
+            entry_save_first_ = operand.first;
+            entry_save_count_ = 1;
+        } else if (first.family == kOpPushr && operand.second > 0) {
+            entry_save_first_ = operand.first;
+            entry_save_count_ = operand.second;
+        }
+    }
+
+    // A `pop` or `popr` into registers that a `ret` follows, which nothing jumps to.
+    bool IsRestoreBeforeReturn(const Group& group, int index) const {
+        const Instruction& restore = code_[index];
+        if (group.effect != Group::kNone || group.end != index + 1 || group.end >= std::ssize(code_)) return false;
+        if (code_[group.end].family != kOpRet || is_target_[group.end]) return false;
+        const CodeOperand& operand = restore.operands[0];
+        return (restore.family == kOpPop && operand.IsRegister()) || (restore.family == kOpPopr && operand.second > 0);
+    }
+
+    // Answers the index of the instruction behind the ret.
+    int WriteRestoreAndReturn(int index) {
+        const CodeOperand& operand = code_[index].operands[0];
+        const int count = code_[index].family == kOpPop ? 1 : operand.second;
+        const int ret = index + 1;
+        WriteWith(RestoreAndReturnStep(count), operand.first, count, addresses_[ret]).cost = ret + 1 - line_start_;
+        return ret + 1;
+    }
+
     Step& WriteWith(StepHandler handler, int first, int second, int immediate = 0) {
         Step& step = writer_.Write(handler);
         step.first.index = first;
@@ -172,6 +217,13 @@ private:
         if (!program_.HasAddress(address)) return writer_.Write(LeaveStep());
         // A function that calls itself reaches its own first step like a jump.
         if (address == addresses_[0]) {
+            if (entry_save_count_ > 0) {
+                jumps_.push_back({writer_.StepCount(), 1, 1});
+                Step& step =
+                    WriteWith(CallLinkedSavingStep(entry_save_count_), entry_save_first_, return_address, address);
+                step.first.member = entry_save_count_;
+                return step;
+            }
             jumps_.push_back({writer_.StepCount(), 0});
             return WriteWith(CallLinkedStep(), 0, return_address, address);
         }
@@ -183,10 +235,14 @@ private:
     std::vector<int32_t> addresses_;
     std::vector<int> skipped_;      // by each branch, but counted as executed
     std::vector<int> first_steps_;  // of the group that starts at each instruction
+    std::vector<bool> is_target_;   // of a branch, by instruction
     std::vector<PendingJump> jumps_;
     Debts debts_;
     StepWriter writer_;
     int line_start_ = 0;  // the instruction from which positions count
+    // The registers that the function's first group saves, if that is all it does.
+    int entry_save_first_ = 0;
+    int entry_save_count_ = 0;
 };
 
 }  // namespace

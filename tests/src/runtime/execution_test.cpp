@@ -139,6 +139,56 @@ TEST_P(Execution, PopsDestroyInTheirOrderWithTheStackAsItIsThen) {
     EXPECT_EQ(destroyed, "2@6 1@3 5@4 4@3 2@3 3@6 1@4 ");
 }
 
+// A call may save the callee's registers for it, but must count as the instructions do, and leave an overflow of the
+// data stack to the callee's first instruction.
+TEST_P(Execution, ARecursionThatSavesRegistersCountsAndOverflowsAsTheInstructionsDo) {
+    ZILState* state = vm.State();
+    ASSERT_EQ(ZILSetRuntimeOption(state, "stack-size", "2000"), 0);
+    ASSERT_EQ(ZILSetRuntimeOption(state, "call-stack-size", "5000"), 0);
+    vm.Define("save",
+              "pushr r3-r5; copy (sp+3), r3; tsteq r3, @done; incl r1; decl r3; push r3; calls &save; pop;"
+              "done: popr r3-r5; ret");
+    const auto run = [&](int depth) {
+        const uint64_t before = state->instruction_counter;
+        const std::string result =
+            vm.Run("ldz r1; pushm 1; copyh #" + std::to_string(depth) + ", (sp+0); calls &save; pop");
+        return std::pair(result, state->instruction_counter - before);
+    };
+    EXPECT_EQ(run(300), std::pair(std::string("300"), uint64_t{3013}));
+    EXPECT_EQ(run(1000), std::pair(std::string("!1001"), uint64_t{3443}));
+    EXPECT_EQ(state->context->DataStackDepth(), 0);
+}
+
+// The return to the host is left to the interpreter after the registers have been restored.
+TEST_P(Execution, RestoringRegistersAndReturningToTheHostCountsAsTheInstructionsDo) {
+    ZILState* state = vm.State();
+    vm.Define("restore", "push r3; copyh #1000, r3; again: decl r3; tstne r3, @again; pop r3; ret");
+    vm.Call("restore");
+    const uint64_t before = state->instruction_counter;
+    vm.Call("restore");
+    EXPECT_EQ(state->instruction_counter - before, 2 + 1000 * 2 + 2);
+    EXPECT_EQ(state->context->DataStackDepth(), 0);
+}
+
+// Shorter code may leave a return address behind its end on the call stack, where no step can be.
+TEST_P(Execution, AReturnBehindTheEndOfCodeThatHasShrunkFailsAsTheInstructionsDo) {
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    std::string padding;
+    for (int i = 0; i < 500; ++i) padding += "nop; ";
+    vm.Define("long", padding + "ret");
+    vm.Define("inner", "push r3; calln %Probe, 0; pop r3; ret");
+    vm.Link();
+    const int behind_end = vm.State()->program.CodeSize() - 1;
+    // Above the native call's own return address is inner's.
+    Probe::on_call = [&](ZILState* state, int, int*) {
+        state->context->call_top[1] = behind_end;
+        return ZIL_No_Exception;
+    };
+    vm.Define("long", "ret");
+    EXPECT_EQ(vm.Run("calls &inner"), "!1013");
+    EXPECT_LT(vm.State()->program.CodeSize(), behind_end);
+}
+
 TEST_P(Execution, InitialisersRunOnceAndGoOnBehindAFault) {
     ZILState* state = vm.State();
     ZILSetGlobalObjectSize(state, 1);
