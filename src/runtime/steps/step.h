@@ -64,7 +64,7 @@ struct Step {
     int32_t position = 0;    // the number of instructions before that one, in a straight line
     // A branch's answer that the steps have not yet put into its register: see PayDebt.
     int8_t debt_register = -1;
-    int8_t debt_value = 0;
+    uint8_t debt_value = 0;
 };
 
 enum class Operation {

@@ -112,7 +112,7 @@ private:
         for (int i = first; i < writer_.StepCount(); ++i) {
             Step& step = writer_.At(i);
             step.debt_register = static_cast<int8_t>(debt.register_number);
-            step.debt_value = static_cast<int8_t>(debt.value);
+            step.debt_value = static_cast<uint8_t>(debt.value);
             if (is_pop && step.first.index == debt.register_number) break;
         }
     }
