@@ -61,7 +61,6 @@ struct Shape {
     Debt if_taken = {};
     Debt if_passed = {};
     bool looks = false;  // lets something look at the registers
-    std::vector<int> successors = {};
     std::vector<int> predecessors = {};
 };
 
@@ -87,13 +86,16 @@ public:
         group_at_[code.size()] = static_cast<int>(shapes_.size());
         shapes_.push_back({static_cast<int>(code.size()), static_cast<int>(code.size())});
         shapes_.back().looks = true;
+        bool links_groups = true;
         for (int s = 0; s + 1 < std::ssize(shapes_); ++s) {
             const Instruction& last = code[shapes_[s].end - 1];
-            if (last.FallsThrough()) Link(s, group_at_[shapes_[s].end]);
-            if (const CodeOperand* branch = last.Branch()) Link(s, group_at_[branch->first]);
+            if (last.FallsThrough()) links_groups = Link(s, group_at_[shapes_[s].end]) && links_groups;
+            if (const CodeOperand* branch = last.Branch())
+                links_groups = Link(s, group_at_[branch->first]) && links_groups;
         }
         defers_.resize(shapes_.size());
-        for (size_t s = 0; s < shapes_.size(); ++s) defers_[s] = shapes_[s].answer_register >= 0;
+        // A jump into the middle of a group would be a path that nobody follows: then no branch owes anything.
+        for (size_t s = 0; s < shapes_.size(); ++s) defers_[s] = links_groups && shapes_[s].answer_register >= 0;
     }
 
     Debts Find() {
@@ -108,9 +110,10 @@ public:
     }
 
 private:
-    void Link(int from, int to) {
-        shapes_[from].successors.push_back(to);
+    bool Link(int from, int to) {
+        if (to < 0) return false;
         shapes_[to].predecessors.push_back(from);
+        return true;
     }
 
     Touch TouchOf(const Shape& shape, int number) const {
