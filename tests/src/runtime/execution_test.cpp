@@ -139,6 +139,39 @@ TEST_P(Execution, PopsDestroyInTheirOrderWithTheStackAsItIsThen) {
     EXPECT_EQ(destroyed, "2@6 1@3 5@4 4@3 2@3 3@6 1@4 ");
 }
 
+// An object that dies while the steps owe a branch's answer to a register finds the answer there, as the instructions
+// leave it: whether a store, a pop or a pop into registers lets the object go.
+TEST_P(Execution, AnObjectThatDiesWhileAnAnswerIsOwedFindsItInItsRegister) {
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    std::string seen;
+    Probe::on_destroy = [&](const int*) {
+        const ZILHandle* answer = vm.State()->context->registers[3];
+        seen += std::to_string(answer->type) + "=" + std::to_string(answer->int_value) + " ";
+    };
+    struct Case {
+        const char* keep;  // puts the only reference to a new object somewhere
+        const char* drop;  // lets it go
+        int slots;         // on the stack by then
+    };
+    const Case cases[] = {
+        {"allocn %Probe, r5; move r5, (sp+0); ldz r5", "copyh #0, (sp+0)", 2},
+        {"allocn %Probe, r5; move r5, (sp+0); ldz r5", "popm 1; push", 2},
+        {"allocn %Probe, r4; push r5", "pop r4; push r5", 3},
+        {"allocn %Probe, r4; push r5; push r5", "popr r3-r4; push r5; push r5", 4},
+    };
+    for (const Case& each : cases) {
+        seen.clear();
+        const std::string code = std::string("pushm 2; ") + each.keep +
+                                 "; copyh #99, r3; move r3, (sp+1); copy (sp+1), r3; copyh #2, r6; csltl r6, r3, r3;"
+                                 "tsteq r3, @other; ldz r3; bra @end; other: " +
+                                 each.drop + "; copyh #8, r3; end: popm " + std::to_string(each.slots) +
+                                 "; move r3, r1";
+        EXPECT_EQ(vm.Run(code), "8") << each.drop;
+        EXPECT_EQ(seen, "1=0 ") << each.drop;
+    }
+    Probe::on_destroy = nullptr;
+}
+
 // A call may save the callee's registers for it, but must count as the instructions do, and leave an overflow of the
 // data stack to the callee's first instruction.
 TEST_P(Execution, ARecursionThatSavesRegistersCountsAndOverflowsAsTheInstructionsDo) {
