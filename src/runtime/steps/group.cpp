@@ -100,6 +100,7 @@ Group GroupFinder::At(int first) {
     last_written_ = {};
     writes_ = 0;
     read_at_start_.reset();
+    popped_into_.reset();
     pushed_.clear();
     is_valid_ = true;
 
@@ -134,6 +135,7 @@ std::optional<Group> GroupFinder::Conclude(int last) {
         // Writing a register that nothing reads is meant to release what it held.
         if (!is_read || number < kFirstWorkRegister || live_after_[last][number]) {
             assign(value, Add({.kind = Node::kRegister, .index = number}));
+            group.pops_into_destination = popped_into_[static_cast<size_t>(number)];
         } else if (read_at_start_[number]) {
             // Settling it early would change what the instructions read, should the steps hand the group back.
             return std::nullopt;
@@ -181,6 +183,8 @@ bool GroupFinder::ArrangeSettles(Group& group) const {
             settles.erase(shared);
         }
     }
+    // A step that leaves rather than destroy must come before any settle, and a shared number has none.
+    if (group.pops_into_destination && (group.shares_with >= 0 || !settles.empty())) return false;
     if (settles.empty()) return true;
     // The settles come after everything that may hand the group back, and the effect can only fail for want of room.
     // These effects may fail for other reasons after their operands are known.
@@ -258,7 +262,10 @@ bool GroupFinder::FollowPop(const Instruction& instruction) {
     const int count = family == kOpPopr ? operand.second : family == kOpPopm ? operand.first : 1;
     Require(count <= std::ssize(pushed_));
     for (int i = count; i > 0 && is_valid_; --i) {
-        if (to_registers) Assign(Read(StackOperandAt(0)), CodeOperand::Register(operand.first + i - 1));
+        if (to_registers) {
+            Assign(Read(StackOperandAt(0)), CodeOperand::Register(operand.first + i - 1));
+            popped_into_.set(static_cast<size_t>(std::clamp(operand.first + i - 1, 0, kRegisterCount - 1)));
+        }
         Discard(pushed_.back());
         pushed_.pop_back();
     }
@@ -374,7 +381,10 @@ const Node* GroupFinder::Slot(const CodeOperand& operand) {
 void GroupFinder::Assign(const Node* value, const CodeOperand& destination) {
     if (Pending* pending = PendingAt(destination)) {
         Discard(*pending);
-        if (destination.IsRegister()) last_written_[destination.first] = ++writes_;
+        if (destination.IsRegister()) {
+            last_written_[destination.first] = ++writes_;
+            popped_into_.reset(static_cast<size_t>(destination.first));
+        }
         const bool is_restored =
             destination.IsRegister() && value->kind == Node::kRegister && value->index == destination.first;
         *pending = {is_restored ? nullptr : value};

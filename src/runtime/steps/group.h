@@ -91,6 +91,9 @@ struct Group {
     bool branch_defers = false;
     // The register that shares the number that the effect assigns, or -1.
     int shares_with = -1;
+    // Whether the effect's register gets a slot that the group has pushed. What it held must not die once the slot is
+    // gone, so the steps leave rather than destroy it, as they do for a temporary.
+    bool pops_into_destination = false;
 };
 
 class GroupFinder {
@@ -149,6 +152,7 @@ private:
     std::array<int, kRegisterCount> last_written_ = {};  // the number of the write that gave a register its value
     int writes_ = 0;
     RegisterSet read_at_start_;    // the registers whose value from before the group is read
+    RegisterSet popped_into_;      // the registers whose value the group last took from a slot it pushed
     std::vector<Pending> pushed_;  // the top last
     bool is_valid_ = true;
 };

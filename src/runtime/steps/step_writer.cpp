@@ -89,7 +89,7 @@ Step& StepWriter::WriteEffect(const Group& group) {
         const Argument from = NumberBefore(group.destination, value, value.type);
         return WriteSharedNumber(group, from, group.destination ? Locate(*group.destination) : Argument{Via::Pushed});
     }
-    if (group.effect == Group::kAssign) return Assign(value, group.destination);
+    if (group.effect == Group::kAssign) return Assign(value, group.destination, group.pops_into_destination);
     if (group.effect == Group::kUpdate) return Update(value);
     const auto [left, right] = Operands(value, true);
     return WriteBranch(group, left, right);
@@ -230,8 +230,12 @@ StepWriter::Argument StepWriter::FoundSurely(const Node& node) {
     return handle.via == Via::Located ? Hold(HoldHandleStep()) : handle;
 }
 
-Step& StepWriter::Assign(const Node& value, const Node* destination) {
-    const auto locate_destination = [&] { return destination ? Locate(*destination) : Argument{Via::Pushed}; };
+Step& StepWriter::Assign(const Node& value, const Node* destination, bool spares_destination) {
+    const auto locate_destination = [&] {
+        Argument slot = destination ? Locate(*destination) : Argument{Via::Pushed};
+        if (spares_destination && slot.via == Via::Register) slot.via = Via::Temporary;
+        return slot;
+    };
     if (!value.IsHandle() && value.type != type_var) {
         const Argument from = NumberBefore(destination, value, value.type);
         const Argument to = locate_destination();

@@ -39,7 +39,8 @@ private:
     void Capture(const Node& node, StepHandler hold);
     Step& WriteSharedNumber(const Group& group, const Argument& from, const Argument& to);
     Step& WriteBranch(const Group& group, const Argument& left, const Argument& right);
-    Step& Assign(const Node& value, const Node* destination);
+    // With spares_destination, a register that the effect writes leaves rather than destroy what it held.
+    Step& Assign(const Node& value, const Node* destination, bool spares_destination = false);
     Argument LocateSurely(const Node& node);
     Argument FoundSurely(const Node& node);
     Step& Update(const Node& operation);

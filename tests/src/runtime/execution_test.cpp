@@ -139,6 +139,18 @@ TEST_P(Execution, PopsDestroyInTheirOrderWithTheStackAsItIsThen) {
     EXPECT_EQ(destroyed, "2@6 1@3 5@4 4@3 2@3 3@6 1@4 ");
 }
 
+// A pop into a register of what the same group has pushed lets go of the register's object while the slot is still on
+// the stack, as the instruction does.
+TEST_P(Execution, APopOfWhatWasJustPushedDestroysWithTheSlotStillThere) {
+    vm.AddNativeClass(Probe::Proc, "Probe");
+    std::string depths;
+    Probe::on_destroy = [&](const int*) { depths += std::to_string(vm.State()->context->DataStackDepth()) + " "; };
+    EXPECT_EQ(vm.Run("allocn %Probe, r6; copyh #5, r4; push r4; pop r6; move r6, r1"), "5");
+    EXPECT_EQ(vm.Run("allocn %Probe, r6; pushm 2; moveh #7, (sp+0); pop r6; pop; move r6, r1"), "7");
+    Probe::on_destroy = nullptr;
+    EXPECT_EQ(depths, "3 4 ");
+}
+
 // An object that dies while the steps owe a branch's answer to a register finds the answer there, as the instructions
 // leave it: whether a store, a pop or a pop into registers lets the object go.
 TEST_P(Execution, AnObjectThatDiesWhileAnAnswerIsOwedFindsItInItsRegister) {
