@@ -8,11 +8,6 @@
 namespace zarvel::vm {
 namespace {
 
-// The usual counts are known when compiling, and then need no loop; 0 stands for any other.
-constexpr int kAnyCount = 0;
-using UsualCount = OneOf<kAnyCount, 1, 2>;
-UsualCount CountChoice(int count) { return {count == 1 || count == 2 ? count : kAnyCount}; }
-
 // What a branch puts into a temporary: nothing, what it found, or the opposite; now, or only into a register that
 // holds an object.
 enum class Answer { None, Same, Opposite, OwedSame, OwedOpposite };
@@ -26,8 +21,7 @@ enum class Answer { None, Same, Opposite, OwedSame, OwedOpposite };
     if (!state->handles.HasFree() || Cursor::WouldDestroyVisibly<Via::Temporary>(&slot, nullptr)) return false;
     ZILHandle* handle = state->handles.TakeFree(type_int);
     handle->int_value = answer;
-    ZILHandle* old = std::exchange(slot, handle);
-    if (--old->ref_count == 0) old->HasPayload() ? Destroy(state, old) : state->handles.GiveBack(old);
+    Release(state, std::exchange(slot, handle));
     return true;
 }
 
@@ -227,26 +221,10 @@ ZILError ReturnAfterRestore(Cursor c) {
     return c.GoToInCode(*entry, c.step->cost);
 }
 
-// The registers first.index and up, second.index of them, get the top slots of the stack, the highest register the
-// top one. A handle that dies with its payload is destroyed then and there, as DestroyThenContinue does.
+// The rest of the restore once a payload has died.
 [[gnu::noinline, gnu::cold]] ZILError DestroyThenRestore(Step* step, ZILHandle** top, ZILHandle** registers,
                                                          ZILState* state, ZILHandle* dead, int remaining) {
-    ZILHandle** const first = registers + step->first.index;
-    while (dead) {
-        state->context->top = top;
-        PayDebtBeside(step, registers, state, step->first.index + remaining, step->second.index - remaining);
-        Destroy(state, std::exchange(dead, nullptr));
-        while (remaining > 0 && !dead) {
-            ZILHandle* old = std::exchange(first[--remaining], *top++);
-            if (--old->ref_count == 0) {
-                if (old->HasPayload()) {
-                    dead = old;
-                } else {
-                    state->handles.GiveBack(old);
-                }
-            }
-        }
-    }
+    top = DestroyWhilePopping(step, top, registers, state, dead, remaining, true);
     return ReturnAfterRestore({step, top, registers, state, nullptr, 0, 0});
 }
 

@@ -27,6 +27,12 @@ inline void PayDebtBeside(const Step* step, ZILHandle** registers, ZILState* sta
     if (step->debt_register < first || step->debt_register >= first + count) PayDebt(step, registers, state);
 }
 
+// Finishes the `remaining` pops of a step once what an earlier one gave up, `dead`, has died. Each death is destroyed
+// with the stack as the instruction leaves it by then, and after a debt to a register not yet popped into is paid. Into
+// registers, the slots go to first.index and up, second.index of them, the top into the highest. Answers the top.
+ZILHandle** DestroyWhilePopping(const Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                ZILHandle* dead, int remaining, bool into_registers);
+
 // Destroys state->step_dead, which no script can see die, then goes on at the step with all it has computed.
 ZILError DestroyQuietlyThenGoOn(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
                                 ZILHandle** located, ZILLong int_value, ZILFloat float_value);
@@ -223,6 +229,12 @@ template <auto kFirst, auto... kOthers>
 struct OneOf {
     decltype(kFirst) value;
 };
+
+// The counts of slots that are usual enough to be known when compiling, and then need no loop; kAnyCount stands for any
+// other.
+inline constexpr int kAnyCount = 0;
+using UsualCount = OneOf<kAnyCount, 1, 2, 3, 4, 5, 6>;
+inline UsualCount CountChoice(int count) { return {count >= 1 && count <= 6 ? count : kAnyCount}; }
 
 // The handler of Body<values...>. Every combination of the choices is compiled.
 template <template <auto...> class Body, auto... kChosen>

@@ -214,11 +214,6 @@ struct Share {
     }
 };
 
-// The usual counts are known when compiling, and then need no loop; 0 stands for any other.
-constexpr int kAnyCount = 0;
-using UsualCount = OneOf<kAnyCount, 1, 2, 3, 4, 5, 6>;
-UsualCount CountChoice(int count) { return {count >= 1 && count <= 6 ? count : kAnyCount}; }
-
 template <auto kCount>
 struct PushNulls {
     static ZILError Run(Cursor c) {
@@ -242,42 +237,6 @@ struct PushRegisters {
     }
 };
 
-// The pops of one instruction, from the top down, each releasing what it gives up as the instruction does. The
-// destination of the slot that is popped i-th from the top is register first.index + count - 1 - i, or none.
-template <bool kIntoRegisters>
-ZILHandle* PopOne(ZILHandle**& top, ZILHandle** registers, int32_t first, int remaining) {
-    ZILHandle* popped = *top++;
-    if constexpr (kIntoRegisters) return std::exchange(registers[first + remaining], popped);
-    return popped;
-}
-
-// The rest of the pops once a payload has died. Each death is destroyed with the stack as the instruction leaves it at
-// that point, since a destructor may run a script.
-template <bool kIntoRegisters>
-[[gnu::cold, gnu::noinline]] ZILError DestroyThenPop(Step* step, ZILHandle** top, ZILHandle** registers,
-                                                     ZILState* state, ZILHandle* dead, int remaining) {
-    for (;;) {
-        state->context->top = top;
-        // The registers from first.index + remaining on have been written.
-        if constexpr (kIntoRegisters) {
-            PayDebtBeside(step, registers, state, step->first.index + remaining, step->second.index - remaining);
-        } else {
-            PayDebt(step, registers, state);
-        }
-        Destroy(state, dead);
-        for (dead = nullptr; !dead && remaining-- > 0;) {
-            ZILHandle* released = PopOne<kIntoRegisters>(top, registers, step->first.index, remaining);
-            if (--released->ref_count != 0) continue;
-            if (released->HasPayload()) {
-                dead = released;
-            } else {
-                state->handles.GiveBack(released);
-            }
-        }
-        if (!dead) return step[1].handler(step + 1, top, registers, state, nullptr, 0, 0);
-    }
-}
-
 // Answers false, with the handle, when what a pop gives up is a payload that dies.
 inline bool ReleasePopped(ZILState* state, ZILHandle* released, ZILHandle*& dead) {
     if (--released->ref_count != 0) return true;
@@ -287,6 +246,14 @@ inline bool ReleasePopped(ZILState* state, ZILHandle* released, ZILHandle*& dead
     }
     state->handles.GiveBack(released);
     return true;
+}
+
+// The rest of the pops once a payload has died.
+template <bool kIntoRegisters>
+[[gnu::cold, gnu::noinline]] ZILError DestroyThenPop(Step* step, ZILHandle** top, ZILHandle** registers,
+                                                     ZILState* state, ZILHandle* dead, int remaining) {
+    top = DestroyWhilePopping(step, top, registers, state, dead, remaining, kIntoRegisters);
+    return step[1].handler(step + 1, top, registers, state, nullptr, 0, 0);
 }
 
 template <bool kIntoRegisters, auto kCount>
@@ -340,6 +307,27 @@ struct PopIntoRegister {
 };
 
 }  // namespace
+
+ZILHandle** DestroyWhilePopping(const Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                ZILHandle* dead, int remaining, bool into_registers) {
+    while (dead) {
+        state->context->top = top;
+        // With registers, those from first.index + remaining on have been written.
+        if (into_registers) {
+            PayDebtBeside(step, registers, state, step->first.index + remaining, step->second.index - remaining);
+        } else {
+            PayDebt(step, registers, state);
+        }
+        Destroy(state, std::exchange(dead, nullptr));
+        while (!dead && remaining > 0) {
+            ZILHandle* popped = *top++;
+            --remaining;
+            ReleasePopped(
+                state, into_registers ? std::exchange(registers[step->first.index + remaining], popped) : popped, dead);
+        }
+    }
+    return top;
+}
 
 [[gnu::noinline]] ZILError DestroyQuietlyThenGoOn(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
                                                   ZILHandle** located, ZILLong int_value, ZILFloat float_value) {
