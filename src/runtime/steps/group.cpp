@@ -263,8 +263,9 @@ bool GroupFinder::FollowPop(const Instruction& instruction) {
     Require(count <= std::ssize(pushed_));
     for (int i = count; i > 0 && is_valid_; --i) {
         if (to_registers) {
-            Assign(Read(StackOperandAt(0)), CodeOperand::Register(operand.first + i - 1));
-            popped_into_.set(static_cast<size_t>(std::clamp(operand.first + i - 1, 0, kRegisterCount - 1)));
+            const int number = operand.first + i - 1;
+            Assign(Read(StackOperandAt(0)), CodeOperand::Register(number));
+            popped_into_.set(static_cast<size_t>(number));
         }
         Discard(pushed_.back());
         pushed_.pop_back();

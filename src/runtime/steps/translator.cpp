@@ -54,15 +54,11 @@ public:
           code_(code),
           addresses_(Addresses(code)),
           skipped_(code.size()),
-          first_steps_(code.size() + 1, -1),
-          is_target_(code.size() + 1) {
+          first_steps_(code.size() + 1, -1) {
         for (int32_t& address : addresses_) address += first_address;
         // Backwards, so that a chain of tests is followed to its end.
         for (size_t i = code.size(); i-- > 0;) skipped_[i] = ThreadTest(code_, code_[i], skipped_);
-        for (const Instruction& instruction : code_) {
-            const CodeOperand* branch = instruction.Branch();
-            if (branch && branch->first >= 0) is_target_[branch->first] = true;
-        }
+        is_target_ = FindBranchTargets(code_);
     }
 
     std::vector<Step> Translate(std::span<Step*> entries) {
@@ -77,12 +73,12 @@ public:
             BeginGroup(index);
             if (IsRestoreBeforeReturn(group, index)) {
                 const int end = WriteRestoreAndReturn(index);
-                OweDebt(index, index + 1);
+                OweDebt(index);
                 index = end;
                 continue;
             }
             WriteGroup(group);
-            OweDebt(index, group.end);
+            OweDebt(index);
             index = group.end;
         }
         BeginGroup(index);
@@ -102,18 +98,15 @@ public:
     }
 
 private:
-    // Marks the steps of the group that were just written with the answer they owe, up to the one that writes its
-    // register: after a pop that writes it, another may destroy an object, which must not see the debt paid again.
-    void OweDebt(int index, int end) {
+    // Marks the steps of the group that were just written with the answer they owe. A pop is one step, which pays only
+    // the debts of the registers that it has not yet written (PayDebtBeside).
+    void OweDebt(int index) {
         const Debt debt = debts_.owed[index];
         if (debt.register_number < 0) return;
-        const int first = first_steps_[index];
-        const bool is_pop = end == index + 1 && (code_[index].family == kOpPopr || code_[index].family == kOpPop);
-        for (int i = first; i < writer_.StepCount(); ++i) {
+        for (int i = first_steps_[index]; i < writer_.StepCount(); ++i) {
             Step& step = writer_.At(i);
             step.debt_register = static_cast<int8_t>(debt.register_number);
             step.debt_value = static_cast<uint8_t>(debt.value);
-            if (is_pop && step.first.index == debt.register_number) break;
         }
     }
 
