@@ -57,7 +57,7 @@ struct Owing {
 struct Shape {
     int start = 0;
     int end = 0;
-    int answer_register = -1;  // of a branch that may owe its answer
+    // Of a branch that may owe its answer, what it owes each way.
     Debt if_taken = {};
     Debt if_passed = {};
     bool looks = false;  // lets something look at the registers
@@ -74,7 +74,6 @@ public:
             shape.looks = group.effect == Group::kNone && !OnlyMovesSlots(last.family);
             const int answer = group.effect == Group::kBranch ? group.branch_settles : -1;
             if (answer >= kFirstWorkRegister && last.FallsThrough() && last.Branch()->first != group.end) {
-                shape.answer_register = answer;
                 // The answer is the comparison, and the branch is taken when that is `branch_when`.
                 shape.if_taken = {answer, group.branch_when ? 1 : 0};
                 shape.if_passed = {answer, group.branch_when ? 0 : 1};
@@ -95,7 +94,8 @@ public:
         }
         defers_.resize(shapes_.size());
         // A jump into the middle of a group would be a path that nobody follows: then no branch owes anything.
-        for (size_t s = 0; s < shapes_.size(); ++s) defers_[s] = links_groups && shapes_[s].answer_register >= 0;
+        for (size_t s = 0; s < shapes_.size(); ++s)
+            defers_[s] = links_groups && shapes_[s].if_taken.register_number >= 0;
     }
 
     Debts Find() {
