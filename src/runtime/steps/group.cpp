@@ -174,11 +174,7 @@ bool GroupFinder::ArrangeSettles(Group& group) const {
         const auto shared = std::find_if(settles.begin(), settles.end(),
                                          [&](const Group::Settle& settle) { return settle.value == group.value; });
         if (shared != settles.end()) {
-            const Node* destination = group.destination;
-            const bool reaches_destination_at_once =
-                !destination || destination->kind == Node::kRegister || destination->kind == Node::kStack ||
-                (destination->kind == Node::kMember && destination->left->kind == Node::kRegister);
-            if (!reaches_destination_at_once || holders(group.value) > 1 || group.value->type == type_var) return false;
+            if (holders(group.value) > 1 || group.value->type == type_var) return false;
             group.shares_with = shared->register_number;
             settles.erase(shared);
         }
@@ -186,16 +182,11 @@ bool GroupFinder::ArrangeSettles(Group& group) const {
     // A step that leaves rather than destroy must come before any settle, and a shared number has none.
     if (group.pops_into_destination && (group.shares_with >= 0 || !settles.empty())) return false;
     if (settles.empty()) return true;
-    // The settles come after everything that may hand the group back, and the effect can only fail for want of room.
-    // These effects may fail for other reasons after their operands are known.
-    if (group.effect == Group::kAssign && group.value->type == type_var && !group.value->IsHandle()) return false;
-    if (group.effect == Group::kUpdate &&
-        (group.value->operation == Operation::Divide || group.value->operation == Operation::Remainder))
-        return false;
+    // The settles come after most of what may hand the group back. What may still do so once they are made (a copy
+    // whose type is known only at run time, a division by zero) leaves the interpreter to write those registers again
+    // before anything reads them, since none of them is read before the group writes it.
     for (size_t i = 0; i < settles.size(); ++i) {
         const Node* value = settles[i].value;
-        // A copy whose type is known only at run time may fail, or be no number at all.
-        if (is_number(value) && value->type == type_var) return false;
         // A number that another temporary shares is taken from that one's register once it has been settled.
         if (is_number(value) && holders(value) > 1) {
             for (size_t j = 0; j < i && settles[i].shares_with < 0; ++j) {

@@ -7,6 +7,9 @@ namespace {
 
 bool IsConstant(const Node& node) { return node.Original().kind == Node::kConstant; }
 
+// A copy of a handle that may turn out to be no number at all, which a step only finds out as it makes the copy.
+bool IsCopyOfUnknown(const Node& node) { return !node.IsHandle() && node.type == type_var; }
+
 bool IsNearOnStack(const Node& node) {
     return node.Original().kind == Node::kStack && node.Original().index < kRegisterCount;
 }
@@ -120,6 +123,8 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
                 captures_.push_back({&value, &settled[i]});
             } else if (settle.shares_with >= 0) {
                 settled[i] = {Via::Register, {settle.shares_with}};
+            } else if (IsCopyOfUnknown(value)) {
+                settled[i] = FoundSurely(value.Original());
             } else if (!value.IsHandle()) {
                 settled[i] = IsConstant(value) ? Number(value) : NumberBefore(&value, value, value.type);
                 if (settled[i].via == Via::Accumulator) settled[i] = Hold(HoldNumberStep(value.type));
@@ -149,6 +154,10 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         const Group::Settle& settle = group.settles[i];
         const Argument to{Via::Temporary, {settle.register_number}};
         const Argument& from = settled[i];
+        if (IsCopyOfUnknown(*settle.value) && settle.shares_with < 0) {
+            Write(CopyNumberStep(from.via, Via::Temporary), from, to);
+            continue;
+        }
         const bool is_number = !settle.value->IsHandle() && settle.shares_with < 0;
         Write(is_number ? StoreStep(settle.value->type, from.via, Via::Temporary) : ShareStep(from.via, Via::Temporary),
               from, to);
@@ -157,6 +166,8 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
     const Node* value = group.value;
     if (group.effect == Group::kCheck) return steps_.back();
     if (group.effect == Group::kAssign && group.shares_with >= 0) return WriteSharedNumber(group, first, second);
+    if (group.effect == Group::kAssign && IsCopyOfUnknown(*value))
+        return Write(CopyNumberStep(first.via, second.via), first, second);
     if (group.effect == Group::kAssign && !value->IsHandle())
         return Write(StoreStep(value->type, first.via, second.via), first, second);
     if (group.effect == Group::kAssign) return Write(ShareStep(first.via, second.via), first, second);
@@ -169,7 +180,7 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
 // The operands of an effect that, once they are known, can only fail for want of room.
 void StepWriter::WriteSurelyEffectiveOperands(const Group& group, Argument& first, Argument& second) {
     const Node* value = group.value;
-    if (group.effect == Group::kAssign && !value->IsHandle()) {
+    if (group.effect == Group::kAssign && !value->IsHandle() && !IsCopyOfUnknown(*value)) {
         first = NumberBefore(group.destination, *value, value->type);
         second = group.destination ? LocateSurely(*group.destination) : Argument{Via::Pushed};
     } else if (group.effect == Group::kAssign) {
