@@ -3,6 +3,7 @@
 // Hosts set the fields of the first group directly and read those of the second. The rest belongs to the engine.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,8 @@ struct ZILState {
     std::vector<zarvel::vm::Step*> step_entries;  // by code address; null where no group of steps starts
     uint64_t step_deadline = 0;                   // the instruction count at which steps hand back to the interpreter
     ZILHandle* step_dead = nullptr;               // a string that a step has let go, on its way to be destroyed
+    // By register, the handle that a temporary is owed while steps run: see PayDebt.
+    std::array<ZILHandle*, kRegisterCount> step_owed = {};
 
     // Values.
     zarvel::HandlePool handles;

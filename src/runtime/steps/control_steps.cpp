@@ -1,5 +1,7 @@
 // The steps that branch, call and return.
 
+#include <array>
+
 #include "runtime/calls.h"
 #include "runtime/native_call.h"
 #include "runtime/steps/cursor.h"
@@ -190,13 +192,13 @@ struct Return {
 };
 
 [[gnu::noinline]] ZILError PayThenLeave(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state) {
-    PayDebtNow(step, registers, state);
+    PayDebt(step, registers, state, 0);
     return Cursor{step, top, registers, state, nullptr, 0, 0}.LeaveAt(step->address, step->position);
 }
 
 struct Leave {
     static ZILError Run(Cursor c) {
-        if (c.step->debt_register >= 0) [[unlikely]]
+        if ((c.step->answers | c.step->shares) != 0) [[unlikely]]
             return PayThenLeave(c.step, c.top, c.registers, c.state);
         return c.LeaveAt(c.step->address, c.step->position);
     }
@@ -264,19 +266,43 @@ Relation Opposite(Relation relation) {
 
 }  // namespace
 
-[[gnu::noinline]] void PayDebtNow(const Step* step, ZILHandle** registers, ZILState* state) {
-    ZILHandle*& slot = registers[step->debt_register];
-    // Not what a branch left: the register has been settled since.
-    if (slot->HasPayload()) return;
-    if (slot->type == type_int && slot->ref_count == 1) {
-        slot->int_value = step->debt_value;
-        return;
+[[gnu::noinline]] void PayDebt(const Step* step, ZILHandle** registers, ZILState* state, uint32_t spared) {
+    for (uint32_t bits = step->answers & ~spared; bits != 0; bits &= bits - 1) {
+        const int number = __builtin_ctz(bits);
+        const ZILLong answer = (step->answer_values >> number) & 1;
+        ZILHandle*& slot = registers[number];
+        // Not what a branch left: the register has been settled since.
+        if (slot->HasPayload()) continue;
+        if (slot->type == type_int && slot->ref_count == 1) {
+            slot->int_value = answer;
+            continue;
+        }
+        ZILHandle* handle = state->handles.Take(type_int);
+        handle->int_value = answer;
+        ZILHandle* old = std::exchange(slot, handle);
+        if (--old->ref_count == 0) state->handles.GiveBack(old);
     }
-    ZILHandle* answer = state->handles.Take(type_int);
-    answer->int_value = step->debt_value;
-    ZILHandle* old = std::exchange(slot, answer);
-    if (--old->ref_count == 0) state->handles.GiveBack(old);
+    // Every register gets its handle before any that they held lets go, which may destroy an object and run a script.
+    std::array<ZILHandle*, kRegisterCount> held;
+    size_t released = 0;
+    for (uint32_t bits = step->shares & ~spared; bits != 0; bits &= bits - 1) {
+        const int number = __builtin_ctz(bits);
+        ZILHandle* owed = state->step_owed[static_cast<size_t>(number)];
+        if (registers[number] != owed) held[released++] = std::exchange(registers[number], AddRef(owed));
+    }
+    for (size_t i = 0; i < released; ++i) Release(state, held[i]);
 }
+
+namespace {
+
+struct Pay {
+    static ZILError Run(Cursor c) {
+        PayDebt(c.step, c.registers, c.state, ~static_cast<uint32_t>(c.step->immediate.int_value));
+        return c.Next();
+    }
+};
+
+}  // namespace
 
 [[gnu::noinline]] ZILError LeaveGroup(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state) {
     return Leave::Run({step, top, registers, state, nullptr, 0, 0});
@@ -305,6 +331,7 @@ StepHandler CallMethodStep() { return Handler<CallMethod>; }
 StepHandler CallNativeStep() { return Handler<CallNativeFunctionOf>; }
 StepHandler ReturnStep() { return Handler<Return>; }
 StepHandler LeaveStep() { return Handler<Leave>; }
+StepHandler PayStep() { return Handler<Pay>; }
 
 StepHandler RestoreAndReturnStep(int count) { return Select<RestoreAndReturn>::By(CountChoice(count)); }
 

@@ -13,19 +13,35 @@ namespace zarvel::vm {
 ZILError DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** dead,
                              ZILLong, ZILFloat);
 
-void PayDebtNow(const Step* step, ZILHandle** registers, ZILState* state);
+// What the step owes, but to the registers in `spared`.
+void PayDebt(const Step* step, ZILHandle** registers, ZILState* state, uint32_t spared);
 
-// Puts the answer that the step owes into its register, if it owes one.
-inline void PayDebt(const Step* step, ZILHandle** registers, ZILState* state) {
-    if (step->debt_register >= 0) [[unlikely]]
-        PayDebtNow(step, registers, state);
+inline uint32_t RegisterBits(int first, int count) {
+    return static_cast<uint32_t>(((uint64_t{1} << count) - 1) << first);
 }
 
-// The same, before an object dies in the middle of a step that pops into registers, of which it has already written
-// the count from `first` on: a debt to one of those is settled.
-inline void PayDebtBeside(const Step* step, ZILHandle** registers, ZILState* state, int first, int count) {
-    if (step->debt_register < first || step->debt_register >= first + count) PayDebt(step, registers, state);
+// Once an object has died, which may have run a script that used state->step_owed: the steps go on owing the
+// registers what they were paid.
+inline void OweAgain(const Step* step, ZILHandle* const* registers, ZILState* state) {
+    for (uint32_t bits = step->shares; bits != 0; bits &= bits - 1) {
+        const int number = __builtin_ctz(bits);
+        state->step_owed[static_cast<size_t>(number)] = registers[number];
+    }
 }
+
+// Whether destroying it runs nothing that could look at the registers or count handles, so that the steps may go on
+// owing what they owe: a string, or a script object whose members that die with it are numbers and strings.
+inline bool DiesUnseen(const ZILHandle* dead) {
+    if (dead->type == type_string) return true;
+    if (!dead->Is(kHandleScriptObject)) return false;
+    for (const ZILHandle* member : Members(dead)) {
+        if (member->HasPayload() && member->ref_count == 1 && member->type != type_string) return false;
+    }
+    return true;
+}
+
+// Pays what the step owes, unless nothing can see the object die, destroys it and owes again.
+void DestroyPaying(const Step* step, ZILHandle** registers, ZILState* state, ZILHandle* dead, uint32_t spared = 0);
 
 // Finishes the `remaining` pops of a step once what an earlier one gave up, `dead`, has died. Each death is destroyed
 // with the stack as the instruction leaves it by then, and after a debt to a register not yet popped into is paid. Into

@@ -1,6 +1,7 @@
 #include "runtime/steps/debts.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/analysis/register_flow.h"
 
@@ -29,6 +30,35 @@ Touch TouchOf(const Instruction& instruction, int number) {
     return writes ? Touch::Writes : Touch::None;
 }
 
+// The registers whose handle the instruction replaces, those that it restores for the caller included.
+RegisterSet WrittenBy(const Instruction& instruction) {
+    RegisterSet written = RegistersWritten(instruction);
+    const CodeOperand& operand = instruction.operands[0];
+    if (instruction.family == kOpPopr) {
+        for (int number = operand.first; number < operand.first + operand.second && number < kRegisterCount; ++number)
+            written.set(static_cast<size_t>(number));
+    }
+    if (instruction.family == kOpPop && operand.IsRegister() && operand.first >= 0 && operand.first < kRegisterCount)
+        written.set(static_cast<size_t>(operand.first));
+    return written;
+}
+
+// The slots that the instruction pushes, less those it pops.
+int StackEffectOf(const Instruction& instruction) {
+    const CodeOperand& operand = instruction.operands[0];
+    switch (instruction.family) {
+        case kOpPush:
+        case kOpPushNull: return 1;
+        case kOpPushm: return operand.first;
+        case kOpPushr: return operand.second;
+        case kOpPop:
+        case kOpPopDiscard: return -1;
+        case kOpPopm: return -operand.first;
+        case kOpPopr: return -operand.second;
+        default: return 0;
+    }
+}
+
 // Whether the steps of an instruction that is a group of its own go on without anything looking at the registers.
 bool OnlyMovesSlots(ZILOpcode family) {
     switch (family) {
@@ -43,24 +73,46 @@ bool OnlyMovesSlots(ZILOpcode family) {
     }
 }
 
-// Of a path: nothing known yet, nothing owed, or a debt and the branches it comes from.
-struct Owing {
-    enum State { kUnknown, kNothing, kDebt };
+// While a handle is owed, it must stay where it was found: in these registers and slots near the top of the stack.
+struct Hold {
+    RegisterSet registers;
+    RegisterSet slots;
+};
 
-    State state = kUnknown;
-    Debt debt = {};
-    std::vector<int> origins = {};  // groups, in order
+// What a path owes one register, and the groups where the debt starts.
+struct Debt {
+    enum Kind { kUnknown, kNothing, kAnswer, kShare };
 
-    bool Same(const Owing& other) const { return state == other.state && debt == other.debt; }
+    Kind kind = kUnknown;
+    int value = 0;   // of an answer
+    Hold hold = {};  // of a share
+    std::vector<int> origins = {};
+
+    bool IsOwed() const { return kind == kAnswer || kind == kShare; }
+    bool IsLike(const Debt& other) const { return kind == other.kind && (kind != kAnswer || value == other.value); }
+    bool IsSame(const Debt& other) const {
+        return IsLike(other) && hold.registers == other.hold.registers && hold.slots == other.hold.slots &&
+               origins == other.origins;
+    }
 };
 
 struct Shape {
     int start = 0;
     int end = 0;
-    // Of a branch that may owe its answer, what it owes each way.
-    Debt if_taken = {};
-    Debt if_passed = {};
+    // Of a branch that may owe its answer: the register and what it owes each way.
+    int answer = -1;
+    int if_taken = 0;
+    int if_passed = 0;
     bool looks = false;  // lets something look at the registers
+    bool is_jump = false;
+    // What it does to the stack: the slots it pushes less those it pops, and how many of those it found it pops.
+    int depth = 0;
+    int popped = 0;
+    bool moves_stack_plainly = true;
+    RegisterSet written = {};        // the registers whose handle it replaces
+    RegisterSet slots_written = {};  // the stack slots, as they were found, whose handle it replaces
+    // The temporaries that the group may owe the handle it would settle, and where that handle stays.
+    std::array<std::optional<Hold>, kRegisterCount> shares = {};
     std::vector<int> predecessors = {};
 };
 
@@ -70,14 +122,7 @@ public:
         for (int index = 0; index < std::ssize(code);) {
             const Group group = groups.At(index);
             Shape& shape = shapes_.emplace_back(Shape{index, group.end});
-            const Instruction& last = code[group.end - 1];
-            shape.looks = group.effect == Group::kNone && !OnlyMovesSlots(last.family);
-            const int answer = group.effect == Group::kBranch ? group.branch_settles : -1;
-            if (answer >= kFirstWorkRegister && last.FallsThrough() && last.Branch()->first != group.end) {
-                // The answer is the comparison, and the branch is taken when that is `branch_when`.
-                shape.if_taken = {answer, group.branch_when ? 1 : 0};
-                shape.if_passed = {answer, group.branch_when ? 0 : 1};
-            }
+            Describe(shape, group);
             group_at_[index] = static_cast<int>(shapes_.size()) - 1;
             index = group.end;
         }
@@ -92,24 +137,138 @@ public:
             if (const CodeOperand* branch = last.Branch())
                 links_groups = Link(s, group_at_[branch->first]) && links_groups;
         }
-        defers_.resize(shapes_.size());
-        // A jump into the middle of a group would be a path that nobody follows: then no branch owes anything.
-        for (size_t s = 0; s < shapes_.size(); ++s)
-            defers_[s] = links_groups && shapes_[s].if_taken.register_number >= 0;
+        const size_t count = shapes_.size();
+        defers_.resize(count);
+        owes_.resize(count);
+        adopts_.resize(count);
+        may_adopt_.resize(count);
+        pays_.resize(count);
+        // A jump into the middle of a group would be a path that nobody follows: then nothing is owed.
+        if (!links_groups) return;
+        for (size_t s = 0; s < count; ++s) {
+            defers_[s] = shapes_[s].answer >= 0;
+            for (int number = 0; number < kRegisterCount; ++number)
+                owes_[s][static_cast<size_t>(number)] = shapes_[s].shares[static_cast<size_t>(number)].has_value();
+            if (shapes_[s].is_jump) may_adopt_[s].set();
+        }
     }
 
     Debts Find() {
-        while (Settle()) {
+        const size_t count = shapes_.size();
+        std::vector<Owed> owed(count);
+        for (int number = kFirstWorkRegister; number < kRegisterCount; ++number) {
+            const auto bit = static_cast<size_t>(number);
+            const bool starts_any = std::any_of(shapes_.begin(), shapes_.end(), [&](const Shape& shape) {
+                const auto s = static_cast<size_t>(&shape - shapes_.data());
+                return (defers_[s] && shape.answer == number) || owes_[s][bit];
+            });
+            if (!starts_any) continue;
+            while (Settle(number)) {
+            }
+            const uint32_t mask = 1U << bit;
+            for (size_t s = 0; s < count; ++s) {
+                const Debt& in = in_[s];
+                if (in.kind == Debt::kShare && !Keeps(s, number, in)) pays_[s].set(bit);
+                if (in.kind == Debt::kAnswer) {
+                    owed[s].answers |= mask;
+                    if (in.value != 0) owed[s].answer_values |= mask;
+                }
+                if (in.kind == Debt::kShare) owed[s].shares |= mask;
+                // A jump only starts to owe what nothing owes yet.
+                if (in.kind != Debt::kNothing) adopts_[s].reset(bit);
+            }
         }
-        Debts debts{std::vector<bool>(code_.size()), std::vector<Debt>(code_.size())};
-        for (size_t s = 0; s + 1 < shapes_.size(); ++s) {
-            debts.defers[shapes_[s].start] = defers_[s];
-            if (in_[s].state == Owing::kDebt) debts.owed[shapes_[s].start] = in_[s].debt;
+        const size_t size = code_.size() + 1;
+        Debts debts{std::vector<bool>(size), std::vector<RegisterSet>(size), std::vector<RegisterSet>(size),
+                    std::vector<RegisterSet>(size), std::vector<Owed>(size)};
+        for (size_t s = 0; s < count; ++s) {
+            const auto start = static_cast<size_t>(shapes_[s].start);
+            debts.defers[start] = defers_[s];
+            debts.owes[start] = owes_[s];
+            debts.adopts[start] = adopts_[s];
+            debts.pays[start] = pays_[s];
+            debts.owed[start] = owed[s];
         }
         return debts;
     }
 
 private:
+    void Describe(Shape& shape, const Group& group) {
+        const Instruction& last = code_[group.end - 1];
+        shape.looks = group.effect == Group::kNone && !OnlyMovesSlots(last.family);
+        shape.is_jump = group.effect == Group::kNone && last.family == kOpBra;
+        for (int i = shape.start; i < shape.end; ++i) {
+            const Instruction& instruction = code_[i];
+            shape.written |= WrittenBy(instruction);
+            const Effect effect = EffectOf(instruction.family);
+            if (effect == Effect::Share || effect == Effect::Create) {
+                const CodeOperand& destination = Destination(instruction);
+                const int slot = destination.first - shape.depth;
+                if (destination.kind == ZILOperandKind::Stack && slot >= 0 && slot < kRegisterCount)
+                    shape.slots_written.set(static_cast<size_t>(slot));
+            }
+            shape.depth += StackEffectOf(instruction);
+            shape.popped = std::max(shape.popped, -shape.depth);
+            if (instruction.family == kOpPop && !instruction.operands[0].IsRegister())
+                shape.moves_stack_plainly = false;
+        }
+        const int answer = group.effect == Group::kBranch ? group.branch_settles : -1;
+        if (answer >= kFirstWorkRegister && last.FallsThrough() && last.Branch()->first != group.end) {
+            // The answer is the comparison, and the branch is taken when that is `branch_when`.
+            shape.answer = answer;
+            shape.if_taken = group.branch_when ? 1 : 0;
+            shape.if_passed = group.branch_when ? 0 : 1;
+        }
+        for (const Group::Settle& settle : group.settles) {
+            if (settle.shares_with < 0 && settle.value->IsHandle())
+                shape.shares[static_cast<size_t>(settle.register_number)] = HoldOf(shape, *settle.value, false);
+        }
+        if (group.effect == Group::kAssign && group.shares_with >= 0) {
+            Hold pushed;
+            pushed.slots.set(0);
+            shape.shares[static_cast<size_t>(group.shares_with)] =
+                group.destination ? HoldOf(shape, *group.destination, true) : pushed;
+        }
+    }
+
+    // Moves a held slot as the group moves the stack. Answers false when the group pops it, or it goes too deep.
+    static bool Follow(const Shape& shape, Hold& hold) {
+        if (hold.slots.none() || shape.depth == 0) return true;
+        if (!shape.moves_stack_plainly) return false;
+        RegisterSet slots;
+        for (int slot = 0; slot < kRegisterCount; ++slot) {
+            if (!hold.slots[static_cast<size_t>(slot)]) continue;
+            const int moved = slot + shape.depth;
+            if (slot < shape.popped || moved < 0 || moved >= kRegisterCount) return false;
+            slots.set(static_cast<size_t>(moved));
+        }
+        hold.slots = slots;
+        return true;
+    }
+
+    // Where a handle that a group settles stays once the group is over, if it stays put that long. The group itself
+    // may write the slot only where it is the slot that the effect shares with the temporary.
+    static std::optional<Hold> HoldOf(const Shape& shape, const Node& value, bool is_destination) {
+        Hold hold;
+        const auto index = static_cast<size_t>(value.index);
+        switch (value.kind) {
+            case Node::kConstant:
+                if (!value.handle) return std::nullopt;
+                return hold;
+            case Node::kRegister:
+                if (value.index < 0 || value.index >= kRegisterCount) return std::nullopt;
+                if (!is_destination && shape.written[index]) return std::nullopt;
+                hold.registers.set(index);
+                return hold;
+            case Node::kStack:
+                if (value.index < 0 || value.index >= kRegisterCount) return std::nullopt;
+                if (!is_destination && shape.slots_written[index]) return std::nullopt;
+                hold.slots.set(index);
+                return Follow(shape, hold) ? std::optional(hold) : std::nullopt;
+            default: return std::nullopt;
+        }
+    }
+
     bool Link(int from, int to) {
         if (to < 0) return false;
         shapes_[to].predecessors.push_back(from);
@@ -123,66 +282,145 @@ private:
         return Touch::None;
     }
 
-    // What the group passes on to a successor.
-    Owing Out(int s, int successor) const {
+    static bool Disturbs(const Shape& shape, const Debt& debt) {
+        if (debt.kind != Debt::kShare) return false;
+        Hold hold = debt.hold;
+        return (shape.written & hold.registers).any() || (shape.slots_written & hold.slots).any() ||
+               !Follow(shape, hold);
+    }
+
+    // Whether the group's steps can carry what it is owed: to where it writes the register, or through.
+    bool Keeps(size_t s, int number, const Debt& in) const {
         const Shape& shape = shapes_[s];
-        if (defers_[s]) {
-            const bool is_taken = successor == group_at_[code_[shape.end - 1].Branch()->first];
-            return {Owing::kDebt, is_taken ? shape.if_taken : shape.if_passed, {s}};
+        const Touch touch = TouchOf(shape, number);
+        return (touch == Touch::Writes || (touch == Touch::None && !shape.looks)) && !Disturbs(shape, in);
+    }
+
+    // What the group passes on to a successor.
+    Debt Out(size_t s, int number, size_t successor) const {
+        const Shape& shape = shapes_[s];
+        const auto bit = static_cast<size_t>(number);
+        if (defers_[s] && shape.answer == number) {
+            const bool is_taken = static_cast<int>(successor) == group_at_[code_[shape.end - 1].Branch()->first];
+            return {Debt::kAnswer, is_taken ? shape.if_taken : shape.if_passed, {}, {static_cast<int>(s)}};
         }
-        const Owing& in = in_[s];
-        if (in.state != Owing::kDebt) return in;
-        if (shape.looks || TouchOf(shape, in.debt.register_number) != Touch::None) return {Owing::kNothing};
+        if (owes_[s][bit]) return {Debt::kShare, 0, *shape.shares[bit], {static_cast<int>(s)}};
+        const Debt& in = in_[s];
+        if (in.IsOwed()) {
+            if (TouchOf(shape, number) != Touch::None || !Keeps(s, number, in)) return {Debt::kNothing};
+            Debt out = in;
+            Follow(shape, out.hold);
+            return out;
+        }
+        if (in.kind == Debt::kNothing && adopts_[s][bit]) return {Debt::kShare, 0, {}, {static_cast<int>(s)}};
         return in;
     }
 
-    // Finds what each group owes, and stops the branches whose debt could not be kept. Answers whether it stopped any.
-    bool Settle() {
+    static Debt Meet(Debt a, const Debt& b) {
+        if (b.kind == Debt::kUnknown) return a;
+        if (a.kind == Debt::kUnknown) return b;
+        if (!a.IsLike(b)) return {Debt::kNothing};
+        for (const int origin : b.origins) {
+            if (std::find(a.origins.begin(), a.origins.end(), origin) == a.origins.end()) a.origins.push_back(origin);
+        }
+        std::sort(a.origins.begin(), a.origins.end());
+        a.hold.registers |= b.hold.registers;
+        a.hold.slots |= b.hold.slots;
+        return a;
+    }
+
+    // Finds what each group owes the register, and stops the debts that could not be kept, or lets jumps into a loop
+    // start one. Answers whether it changed anything.
+    bool Settle(int number) {
+        const auto bit = static_cast<size_t>(number);
         in_.assign(shapes_.size(), {});
         for (bool changed = true; changed;) {
             changed = false;
             for (size_t s = 0; s < shapes_.size(); ++s) {
-                Owing in = s == 0 ? Owing{Owing::kNothing} : Owing{};
-                for (const int predecessor : shapes_[s].predecessors) in = Meet(in, Out(predecessor, s));
-                if (!in.Same(in_[s]) || in.origins != in_[s].origins) {
+                Debt in = s == 0 ? Debt{Debt::kNothing} : Debt{};
+                for (const int predecessor : shapes_[s].predecessors)
+                    in = Meet(in, Out(static_cast<size_t>(predecessor), number, s));
+                if (!in.IsSame(in_[s])) {
                     in_[s] = std::move(in);
                     changed = true;
                 }
             }
         }
         std::vector<int> broken;
+        bool adopted = false;
         for (size_t s = 0; s < shapes_.size(); ++s) {
-            const Owing& in = in_[s];
-            for (const int predecessor : shapes_[s].predecessors) {
-                const Owing out = Out(predecessor, s);
-                if (out.state == Owing::kDebt && !out.Same(in))
-                    broken.insert(broken.end(), out.origins.begin(), out.origins.end());
+            const Debt& in = in_[s];
+            std::vector<Debt> outs;
+            for (const int predecessor : shapes_[s].predecessors)
+                outs.push_back(Out(static_cast<size_t>(predecessor), number, s));
+            const bool meets_unlike = std::any_of(outs.begin(), outs.end(), [&](const Debt& out) {
+                return out.kind != Debt::kUnknown && !out.IsLike(in);
+            });
+            if (meets_unlike) {
+                const auto has = [&](Debt::Kind kind) {
+                    return std::any_of(outs.begin(), outs.end(), [&](const Debt& out) { return out.kind == kind; });
+                };
+                // Paths that owe a handle meet paths that owe nothing: jumps among the latter may start to owe. An
+                // answer gives way to a handle, since a branch settles it at little cost.
+                const bool owes_handle = has(Debt::kShare);
+                bool adopts = owes_handle && !has(Debt::kAnswer) && s != 0;
+                std::vector<size_t> jumps;
+                for (size_t i = 0; i < outs.size() && adopts; ++i) {
+                    const auto predecessor = static_cast<size_t>(shapes_[s].predecessors[i]);
+                    if (outs[i].kind != Debt::kNothing) continue;
+                    adopts = may_adopt_[predecessor][bit];
+                    jumps.push_back(predecessor);
+                }
+                if (adopts && !jumps.empty()) {
+                    for (const size_t jump : jumps) adopts_[jump].set(bit);
+                    adopted = true;
+                } else {
+                    const Debt::Kind given_up = owes_handle && has(Debt::kAnswer) ? Debt::kAnswer : Debt::kUnknown;
+                    for (const Debt& out : outs) {
+                        if (out.IsOwed() && (given_up == Debt::kUnknown || out.kind == given_up))
+                            broken.insert(broken.end(), out.origins.begin(), out.origins.end());
+                    }
+                }
             }
-            if (in.state != Owing::kDebt) continue;
-            const Touch touch = TouchOf(shapes_[s], in.debt.register_number);
-            const bool is_kept = touch == Touch::Writes || (touch == Touch::None && !shapes_[s].looks && !defers_[s]);
-            if (!is_kept) broken.insert(broken.end(), in.origins.begin(), in.origins.end());
+            // A handle is paid instead.
+            if (in.kind == Debt::kAnswer && !Keeps(s, number, in))
+                broken.insert(broken.end(), in.origins.begin(), in.origins.end());
         }
-        for (const int origin : broken) defers_[origin] = false;
-        return !broken.empty();
-    }
-
-    static Owing Meet(Owing a, const Owing& b) {
-        if (b.state == Owing::kUnknown) return a;
-        if (a.state == Owing::kUnknown) return b;
-        if (!a.Same(b)) return {Owing::kNothing};
-        for (const int origin : b.origins) {
-            if (std::find(a.origins.begin(), a.origins.end(), origin) == a.origins.end()) a.origins.push_back(origin);
+        if (!adopted && broken.empty()) {
+            // A handle that every path pays costs more than settling it at once, with a step of its own.
+            std::vector<bool> is_written(shapes_.size());
+            for (size_t s = 0; s < shapes_.size(); ++s) {
+                const Debt& in = in_[s];
+                if (in.kind == Debt::kShare && TouchOf(shapes_[s], number) == Touch::Writes && Keeps(s, number, in)) {
+                    for (const int origin : in.origins) is_written[static_cast<size_t>(origin)] = true;
+                }
+            }
+            for (size_t s = 0; s < shapes_.size(); ++s) {
+                if ((owes_[s][bit] || adopts_[s][bit]) && !is_written[s]) broken.push_back(static_cast<int>(s));
+            }
         }
-        std::sort(a.origins.begin(), a.origins.end());
-        return a;
+        for (const int origin : broken) {
+            const auto s = static_cast<size_t>(origin);
+            if (shapes_[s].answer == number) defers_[s] = false;
+            owes_[s].reset(bit);
+            if (adopts_[s][bit]) {
+                adopts_[s].reset(bit);
+                may_adopt_[s].reset(bit);
+            }
+        }
+        return adopted || !broken.empty();
     }
 
     const InstructionList& code_;
     std::vector<int> group_at_;  // by instruction index, the group that starts there
     std::vector<Shape> shapes_;
+    // By group.
     std::vector<bool> defers_;
-    std::vector<Owing> in_;
+    std::vector<RegisterSet> owes_;
+    std::vector<RegisterSet> adopts_;
+    std::vector<RegisterSet> may_adopt_;
+    std::vector<RegisterSet> pays_;
+    std::vector<Debt> in_;  // for the register at hand
 };
 
 }  // namespace

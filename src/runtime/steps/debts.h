@@ -1,7 +1,8 @@
-// Which branches may owe the answer that they would settle into a temporary, and which groups then carry the debt (see
-// the contract in step.h).
+// Which values the steps may owe a temporary rather than put into it, and which groups then carry each debt (see the
+// contract in step.h).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "runtime/analysis/instruction_list.h"
@@ -9,20 +10,28 @@
 
 namespace zarvel::vm {
 
-struct Debt {
-    int register_number = -1;  // none
-    int value = 0;
+// What the steps of a group owe, by register bits: a branch's answer, 0 or 1, or the handle in state->step_owed.
+struct Owed {
+    uint32_t answers = 0;
+    uint32_t answer_values = 0;
+    uint32_t shares = 0;
 
-    bool operator==(const Debt&) const = default;
+    bool operator==(const Owed&) const = default;
 };
 
 struct Debts {
-    std::vector<bool> defers;  // by the first instruction of a branch's group
-    std::vector<Debt> owed;    // by the first instruction of a group, what its steps owe
+    // All by the first instruction of a group.
+    std::vector<bool> defers;         // of a branch: it owes its answer
+    std::vector<RegisterSet> owes;    // the temporaries that the group owes a handle rather than settle
+    std::vector<RegisterSet> adopts;  // of a jump: the registers that start to be owed what they hold
+    std::vector<RegisterSet> pays;    // the handles that are paid before the group, which could not carry them
+    std::vector<Owed> owed;           // what the group's steps owe, and at the end of the code what is left
 };
 
-// A debt travels along every path from its branch as long as the groups on the way neither read its register nor let
-// anything look, until one writes the register. Where paths meet, they must all owe the same, or none.
+// A debt travels along every path from where it starts as long as the groups on the way neither read its register nor
+// let anything look, until one writes the register. One to a handle also needs the slot or register that holds the
+// handle to stay as it is, and is paid before a group that cannot carry it. Where paths meet, they must all owe alike,
+// or none; a jump into a loop may start to owe a register what it holds, so that the loop's debts go round.
 Debts FindDebts(const InstructionList& code, GroupFinder& groups);
 
 }  // namespace zarvel::vm

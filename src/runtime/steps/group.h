@@ -91,6 +91,8 @@ struct Group {
     bool branch_defers = false;
     // The register that shares the number that the effect assigns, or -1.
     int shares_with = -1;
+    // The temporaries, among the settled ones and shares_with, that the steps owe their handle rather than settle.
+    RegisterSet owes = {};
     // Whether the effect's register gets a slot that the group has pushed. What it held must not die once the slot is
     // gone, so the steps leave rather than destroy it, as they do for a temporary.
     bool pops_into_destination = false;

@@ -135,13 +135,18 @@ inline void ReleaseNumber(ZILState* state, ZILHandle* handle) {
 
 // The temporary and the slot end sharing one number, as after the temporary has been computed and moved. Whichever of
 // them holds a number of its own lends its cell.
+// With an `owed` place, that also gets the number, which the temporary is then owed (see StoreOwing).
 template <Via kDestination, class Number>
-ZILError ShareNumber(Cursor c, ZILHandle*& temporary, ZILHandle** slot, Number value) {
+[[gnu::always_inline]] inline ZILError ShareNumber(Cursor c, ZILHandle*& temporary, ZILHandle** slot, Number value,
+                                                   ZILHandle** owed = nullptr) {
+    ZILHandle* dummy;
+    ZILHandle*& shared = owed ? *owed : dummy;
     ZILHandle* held = temporary;
     if (held->type == kTypeOf<Number>) [[likely]] {
         if (held->ref_count == 1) [[likely]] {
             ValueOf<Number>(held) = value;
             ++held->ref_count;
+            shared = held;
             return c.DonePutting<kDestination>(slot, held);
         }
     }
@@ -152,6 +157,7 @@ ZILError ShareNumber(Cursor c, ZILHandle*& temporary, ZILHandle** slot, Number v
             const int32_t others = old == held ? 2 : 1;
             if (old->ref_count == others) {
                 ValueOf<Number>(old) = value;
+                shared = old;
                 if (old == held) return c.Done();
                 ++old->ref_count;
                 temporary = old;
@@ -165,6 +171,7 @@ ZILError ShareNumber(Cursor c, ZILHandle*& temporary, ZILHandle** slot, Number v
     ValueOf<Number>(handle) = value;
     handle->ref_count = 2;
     temporary = handle;
+    shared = handle;
     ReleaseNumber(c.state, held);
     return c.DonePutting<kDestination>(slot, handle);
 }
@@ -211,6 +218,107 @@ struct Share {
             if (c.WouldDestroyVisibly<kDestination>(destination, *source)) return c.Leave();
         }
         return c.DonePutting<kDestination>(destination, AddRef(*source));
+    }
+};
+
+// Owes the temporary a handle, which waits in state->step_owed. What the temporary holds stays, unless it is an object
+// or a string, which must let go now.
+template <auto kSource>
+[[gnu::noinline, gnu::cold]] ZILError SettleOwed(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                                 ZILHandle** located, ZILLong int_value, ZILFloat float_value) {
+    Cursor c{step, top, registers, state, located, int_value, float_value};
+    ZILHandle* value = *c.Slot<kSource>(step->first);
+    ZILHandle** temporary = registers + step->second.index;
+    if (c.WouldDestroyVisibly<Via::Temporary>(temporary, value)) return c.Leave();
+    state->step_owed[static_cast<size_t>(step->second.index)] = value;
+    return c.DonePutting<Via::Temporary>(temporary, AddRef(value));
+}
+
+template <auto kSource>
+struct Owe {
+    static ZILError Run(Cursor c) {
+        ZILHandle* value = *c.Slot<kSource>(c.step->first);
+        const ZILHandle* held = c.registers[c.step->second.index];
+        if (held->HasPayload() && held != value) [[unlikely]]
+            return SettleOwed<kSource>(c.step, c.top, c.registers, c.state, c.located, c.int_value, c.float_value);
+        c.state->step_owed[static_cast<size_t>(c.step->second.index)] = value;
+        return c.Next();
+    }
+};
+
+// A temporary that holds an object or a string lets go of it as StoreShared would, and is owed the number that it
+// shares for now.
+template <auto kType, auto kSource, auto kDestination>
+[[gnu::noinline, gnu::cold]] ZILError StoreSharing(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                                   ZILHandle** located, ZILLong int_value, ZILFloat float_value) {
+    Cursor c{step, top, registers, state, located, int_value, float_value};
+    NumberOfType<kType> value;
+    c.Read<kSource>(step->first, value);
+    ZILHandle** slot = c.Slot<kDestination>(step->second);
+    if (c.IsMissing<kDestination>(slot)) return c.Leave();
+    ZILHandle** owed = &state->step_owed[static_cast<size_t>(step->first.index)];
+    return ShareNumber<kDestination>(c, registers[step->first.index], slot, value, owed);
+}
+
+// As PutNumber, and the temporary in first.index is owed the number that the slot ends with.
+template <auto kType, auto kSource, auto kDestination>
+struct StoreOwing {
+    static ZILError Run(Cursor c) {
+        using Number = NumberOfType<kType>;
+        Number value;
+        c.Read<kSource>(c.step->first, value);
+        if (c.registers[c.step->first.index]->HasPayload()) [[unlikely]] {
+            return StoreSharing<kType, kSource, kDestination>(c.step, c.top, c.registers, c.state, c.located,
+                                                              c.int_value, c.float_value);
+        }
+        ZILHandle*& owed = c.state->step_owed[static_cast<size_t>(c.step->first.index)];
+        ZILHandle** slot = c.Slot<kDestination>(c.step->second);
+        if constexpr (kDestination == Via::Pushed) {
+            if (!slot || !c.state->handles.HasFree()) return c.Leave();
+            ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
+            ValueOf<Number>(handle) = value;
+            owed = handle;
+            return c.DonePutting<Via::Pushed>(slot, handle);
+        }
+        if (kDestination == Via::Stack && *slot == c.state->null_handle) {
+            if (!c.state->handles.HasFree()) return c.Leave();
+            ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
+            ValueOf<Number>(handle) = value;
+            owed = handle;
+            return c.DoneReleasing(std::exchange(*slot, handle));
+        }
+        if ((*slot)->type == kTypeOf<Number>) [[likely]] {
+            if ((*slot)->ref_count == 1) [[likely]] {
+                ValueOf<Number>(*slot) = value;
+                owed = *slot;
+                return c.Done();
+            }
+        }
+        if (!c.state->handles.HasFree()) return c.Leave();
+        ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
+        ValueOf<Number>(handle) = value;
+        owed = handle;
+        return c.DoneReleasing(std::exchange(*slot, handle));
+    }
+};
+
+struct Adopt {
+    static ZILError Run(Cursor c) {
+        for (auto bits = static_cast<uint32_t>(c.step->immediate.int_value); bits != 0; bits &= bits - 1) {
+            const int number = __builtin_ctz(bits);
+            c.state->step_owed[static_cast<size_t>(number)] = c.registers[number];
+        }
+        return c.Next();
+    }
+};
+
+struct AdoptThenEnter {
+    static ZILError Run(Cursor c) {
+        for (auto bits = static_cast<uint32_t>(c.step->immediate.int_value); bits != 0; bits &= bits - 1) {
+            const int number = __builtin_ctz(bits);
+            c.state->step_owed[static_cast<size_t>(number)] = c.registers[number];
+        }
+        return c.Enter(c.step->target);
     }
 };
 
@@ -289,8 +397,7 @@ struct PopSlots {
 [[gnu::cold, gnu::noinline]] ZILError DestroyThenPopOne(Step* step, ZILHandle** top, ZILHandle** registers,
                                                         ZILState* state, ZILHandle* dead) {
     state->context->top = top;
-    PayDebt(step, registers, state);
-    Destroy(state, dead);
+    DestroyPaying(step, registers, state, dead);
     return step[1].handler(step + 1, top + 1, registers, state, nullptr, 0, 0);
 }
 
@@ -313,12 +420,9 @@ ZILHandle** DestroyWhilePopping(const Step* step, ZILHandle** top, ZILHandle** r
     while (dead) {
         state->context->top = top;
         // With registers, those from first.index + remaining on have been written.
-        if (into_registers) {
-            PayDebtBeside(step, registers, state, step->first.index + remaining, step->second.index - remaining);
-        } else {
-            PayDebt(step, registers, state);
-        }
-        Destroy(state, std::exchange(dead, nullptr));
+        const uint32_t written =
+            into_registers ? RegisterBits(step->first.index + remaining, step->second.index - remaining) : 0;
+        DestroyPaying(step, registers, state, std::exchange(dead, nullptr), written);
         while (!dead && remaining > 0) {
             ZILHandle* popped = *top++;
             --remaining;
@@ -339,11 +443,16 @@ ZILHandle** DestroyWhilePopping(const Step* step, ZILHandle** top, ZILHandle** r
                                                ZILHandle** dead, ZILLong, ZILFloat) {
     // A native object may call a script as it goes, which needs the stack.
     state->context->top = top;
-    PayDebt(step, registers, state);
-
-    Destroy(state, reinterpret_cast<ZILHandle*>(dead));
+    DestroyPaying(step, registers, state, reinterpret_cast<ZILHandle*>(dead));
 
     return step->handler(step, top, registers, state, nullptr, 0, 0);
+}
+
+void DestroyPaying(const Step* step, ZILHandle** registers, ZILState* state, ZILHandle* dead, uint32_t spared) {
+    const bool is_seen = ((step->answers | step->shares) & ~spared) != 0 && !DiesUnseen(dead);
+    if (is_seen) PayDebt(step, registers, state, spared);
+    Destroy(state, dead);
+    if (is_seen) OweAgain(step, registers, state);
 }
 
 StepHandler LocateOnStackStep() { return Handler<LocateOnStack>; }
@@ -382,6 +491,17 @@ StepHandler StoreSharedStep(int type, Via source, Via destination) {
 StepHandler CopyNumberStep(Via source, Via destination) {
     return Select<CopyNumber>::By(AnyValue{source}, AnyDestination{destination});
 }
+
+StepHandler OweStep(Via source) { return Select<Owe>::By(OneOf<Via::Immediate, Via::Register, Via::Stack>{source}); }
+
+StepHandler StoreOwingStep(int type, Via source, Via destination) {
+    using Source = OneOf<Via::Accumulator, Via::Immediate>;
+    using Destination = OneOf<Via::Register, Via::Stack, Via::Pushed>;
+    return Select<StoreOwing>::By(AnyType{type}, Source{source}, Destination{destination});
+}
+
+StepHandler AdoptStep() { return Handler<Adopt>; }
+StepHandler AdoptThenEnterStep() { return Handler<AdoptThenEnter>; }
 
 StepHandler ShareStep(Via source, Via destination) {
     return Select<Share>::By(AnyValue{source}, AnyDestination{destination});

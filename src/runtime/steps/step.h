@@ -10,11 +10,12 @@
 //    the same handle, or a number of its own with the same value, and every handle has the same reference count. So
 //    objects die where they would, and weak references read as they would. A register that only the group reads is
 //    settled before its effect, by a step that leaves rather than destroy what the register held.
-//  - A branch's answer that only a temporary gets is owed instead, where every path from the branch writes that
-//    register again within a few groups and nothing can look at it in between: the register keeps what it held, and
-//    each step on the way carries the debt. Handing the group back and destroying an object, the only ways in which
-//    anything could look, pay it first (PayDebt). What the register held is settled at once if it is an object, whose
-//    life must not grow; a number or null may wait, since only a count that nobody can see tells the difference.
+//  - What only a temporary gets may be owed instead, where every path from there writes that register again before
+//    anything can look at it: a branch's answer, or a handle that a slot or register keeps meanwhile, or a constant.
+//    The register keeps what it held, the handle waits in state->step_owed, and each step on the way carries the debt.
+//    Handing the group back and destroying what could run anything, the only ways in which anything could look, pay
+//    it first (PayDebt). What the register held is settled at once if it is an object, whose life must not grow; a
+//    number or null may wait, since only a count that nobody can see tells the difference.
 //  - While steps run, the instruction counter is short by the current step's position, so only jumps need to touch it.
 //  - Each step ends by calling the next, which an optimising compiler turns into a jump. Where it does not, the
 //    deadline that jumps watch keeps the machine's stack short.
@@ -62,9 +63,11 @@ struct Step {
     int32_t cost = 0;        // what jumping, calling or returning from here adds to the instruction counter
     int32_t address = 0;     // of the group's first instruction
     int32_t position = 0;    // the number of instructions before that one, in a straight line
-    // A branch's answer that the steps have not yet put into its register: see PayDebt.
-    int8_t debt_register = -1;
-    uint8_t debt_value = 0;
+    // By register bits, what the steps have not yet put into registers (see PayDebt): a branch's answer, and its
+    // value, or the handle in state->step_owed.
+    uint32_t answers = 0;
+    uint32_t answer_values = 0;
+    uint32_t shares = 0;
 };
 
 enum class Operation {
@@ -121,6 +124,17 @@ StepHandler ShareStep(Via source, Via destination);
 // A number that the temporary in first.index and the destination end sharing.
 StepHandler StoreSharedStep(int type, Via source, Via destination);
 StepHandler CopyNumberStep(Via source, Via destination);
+// Owes temporary second.index the handle, rather than settle it: Immediate, Register or Stack.
+StepHandler OweStep(Via source);
+// Store, and owes temporary first.index the number that the destination, a register or a slot on the stack, new or
+// not, now holds.
+StepHandler StoreOwingStep(int type, Via source, Via destination);
+// The registers in the immediate's bits start to be owed what they hold. The other goes on at the target, which makes
+// it the step by which the interpreter enters a group whose steps owe handles.
+StepHandler AdoptStep();
+StepHandler AdoptThenEnterStep();
+// Pays the handles owed to the registers in the immediate's bits, before a group that could not carry the debt.
+StepHandler PayStep();
 
 // Effects on the stack. second.index is the number of slots that the rest of the instruction takes or needs.
 StepHandler PushNullsStep(int count);

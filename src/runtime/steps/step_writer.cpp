@@ -154,6 +154,10 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         const Group::Settle& settle = group.settles[i];
         const Argument to{Via::Temporary, {settle.register_number}};
         const Argument& from = settled[i];
+        if (group.owes[static_cast<size_t>(settle.register_number)]) {
+            Write(OweStep(from.via), from, to);
+            continue;
+        }
         if (IsCopyOfUnknown(*settle.value) && settle.shares_with < 0) {
             Write(CopyNumberStep(from.via, Via::Temporary), from, to);
             continue;
@@ -211,7 +215,8 @@ void StepWriter::Capture(const Node& node, StepHandler hold) {
 }
 
 Step& StepWriter::WriteSharedNumber(const Group& group, const Argument& from, const Argument& to) {
-    Step& step = Write(StoreSharedStep(group.value->type, from.via, to.via), from, to);
+    const bool owes = group.owes[static_cast<size_t>(group.shares_with)];
+    Step& step = Write((owes ? StoreOwingStep : StoreSharedStep)(group.value->type, from.via, to.via), from, to);
     step.first.index = group.shares_with;
     return step;
 }

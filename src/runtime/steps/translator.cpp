@@ -69,20 +69,35 @@ public:
             if (index - line_start_ >= kMaxStraightLength) BreakLine(index);
             Group group = groups.At(index);
             group.branch_defers = debts_.defers[index];
+            group.owes = debts_.owes[index];
             if (index == 0) FindEntrySave(group);
             BeginGroup(index);
+            if (const RegisterSet pays = debts_.pays[index]; pays.any())
+                writer_.Write(PayStep()).immediate.int_value = static_cast<ZILLong>(pays.to_ulong());
             if (IsRestoreBeforeReturn(group, index)) {
                 const int end = WriteRestoreAndReturn(index);
                 OweDebt(index);
                 index = end;
                 continue;
             }
-            WriteGroup(group);
+            WriteGroup(group, index);
             OweDebt(index);
             index = group.end;
         }
         BeginGroup(index);
         writer_.Write(LeaveStep());
+        OweDebt(index);
+        // The interpreter enters a group that is owed handles by a step that makes what the registers hold the debt.
+        std::vector<int> entry_steps(code_.size(), -1);
+        for (size_t i = 0; i < code_.size(); ++i) {
+            const uint32_t shares = debts_.owed[i].shares;
+            if (first_steps_[i] < 0 || shares == 0) continue;
+            const Step& first = writer_.At(first_steps_[i]);
+            writer_.BeginGroup(first.address, first.position);
+            entry_steps[i] = writer_.StepCount();
+            writer_.Write(AdoptThenEnterStep()).immediate.int_value = static_cast<ZILLong>(shares);
+            writer_.Link(entry_steps[i], first_steps_[i]);
+        }
 
         for (const PendingJump& jump : jumps_) {
             writer_.Link(jump.step, first_steps_[jump.target]);
@@ -91,22 +106,24 @@ public:
         std::vector<Step> steps = writer_.Finish();
         for (size_t i = 0; i < code_.size(); ++i) {
             if (first_steps_[i] >= 0 && steps[first_steps_[i]].handler != LeaveStep()) {
-                entries[addresses_[i]] = &steps[first_steps_[i]];
+                entries[addresses_[i]] = &steps[entry_steps[i] >= 0 ? entry_steps[i] : first_steps_[i]];
             }
         }
         return steps;
     }
 
 private:
-    // Marks the steps of the group that were just written with the answer they owe. A pop is one step, which pays only
-    // the debts of the registers that it has not yet written (PayDebtBeside).
+    // Marks the steps of the group that were just written with what they owe. A pop is one step, which pays only the
+    // debts of the registers that it has not yet written (DestroyPaying); a step that pays some first owes them no more
+    // to the steps after it.
     void OweDebt(int index) {
-        const Debt debt = debts_.owed[index];
-        if (debt.register_number < 0) return;
+        const Owed& owed = debts_.owed[index];
+        const auto paid = static_cast<uint32_t>(debts_.pays[index].to_ulong());
         for (int i = first_steps_[index]; i < writer_.StepCount(); ++i) {
             Step& step = writer_.At(i);
-            step.debt_register = static_cast<int8_t>(debt.register_number);
-            step.debt_value = static_cast<uint8_t>(debt.value);
+            step.answers = owed.answers;
+            step.answer_values = owed.answer_values;
+            step.shares = i == first_steps_[index] ? owed.shares : owed.shares & ~paid;
         }
     }
 
@@ -127,8 +144,10 @@ private:
         line_start_ = index;
     }
 
-    void WriteGroup(const Group& group) {
+    void WriteGroup(const Group& group, int index) {
         const Instruction& last = code_[group.end - 1];
+        if (const RegisterSet adopts = debts_.adopts[index]; adopts.any())
+            writer_.Write(AdoptStep()).immediate.int_value = static_cast<ZILLong>(adopts.to_ulong());
         Step& step =
             group.effect == Group::kNone ? WriteSingle(last, addresses_[group.end]) : writer_.WriteEffect(group);
         step.cost = group.end - line_start_ + skipped_[group.end - 1];
@@ -179,7 +198,7 @@ private:
     bool IsRestoreBeforeReturn(const Group& group, int index) const {
         const Instruction& restore = code_[index];
         if (group.effect != Group::kNone || group.end != index + 1 || group.end >= std::ssize(code_)) return false;
-        if (code_[group.end].family != kOpRet || is_target_[group.end]) return false;
+        if (code_[group.end].family != kOpRet || is_target_[group.end] || debts_.pays[group.end].any()) return false;
         const CodeOperand& operand = restore.operands[0];
         return (restore.family == kOpPop && operand.IsRegister()) || (restore.family == kOpPopr && operand.second > 0);
     }

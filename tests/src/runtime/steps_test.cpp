@@ -3,6 +3,7 @@
 #include <random>
 
 #include "assembler.h"
+#include "probe_class.h"
 #include "runtime/state.h"
 
 namespace {
@@ -192,6 +193,33 @@ TEST(Steps, GiveTheResultsFaultsAndCountsOfTheInterpreter) {
     }
     EXPECT_GT(completed, 200);
     EXPECT_EQ(stepped.Terminate(), interpreted.Terminate());  // the code makes a cycle now and then
+}
+
+// Objects that die while a loop's steps owe its temporaries handles (a constant, a slot's handle, the number that a
+// store shares with a temporary) find every register and count as the instructions leave them, and so does the host.
+TEST(Steps, OweHandlesThatAnObjectSeesAsTheInstructionsLeaveThem) {
+    const std::string code =
+        "alloca %var, 0, r6; pushm 3; copyh #0, (sp+0); fill: allocn %Probe, r5; move (sp+0), r7; move r5, (r6+r7);"
+        "ldz r5; incl (sp+0); moveh #300, r3; csltl r3, (sp+0), r3; tstne r3, @fill;"
+        "copyh #0, (sp+0); move r6, (sp+2); ldz r6; ldz r7; bra @test;"
+        "top: moveh #7, r4; copy (sp+0), r3; addl r4, r3; move r3, (sp+1); move (sp+2), r5; move (sp+0), r7;"
+        "copyh #0, (r5+r7); incl (sp+0);"
+        "test: moveh #300, r3; csltl r3, (sp+0), r3; tstne r3, @top; popm 3; move r4, r1";
+    std::string seen;
+    test::Probe::on_destroy = nullptr;
+    const auto run = [&](bool use_steps) {
+        test::Assembler vm(use_steps);
+        vm.AddNativeClass(test::Probe::Proc, "Probe");
+        seen.clear();
+        test::Probe::on_destroy = [&](const int*) { seen += Census(vm.State()) + "\n"; };
+        std::string result = vm.Run(code);
+        result += " " + Census(vm.State());
+        test::Probe::on_destroy = nullptr;
+        return result + "\n" + seen;
+    };
+    const std::string interpreted = run(false);
+    EXPECT_EQ(run(true), interpreted);
+    EXPECT_TRUE(interpreted.starts_with("7 ")) << interpreted;
 }
 
 }  // namespace
