@@ -97,8 +97,14 @@ struct ZILState {
     std::vector<zarvel::vm::Step*> step_entries;  // by code address; null where no group of steps starts
     uint64_t step_deadline = 0;                   // the instruction count at which steps hand back to the interpreter
     ZILHandle* step_dead = nullptr;               // a string that a step has let go, on its way to be destroyed
-    // By register, the handle that a temporary is owed while steps run: see PayDebt.
+    // By register, the handle that a temporary is owed while steps run (see PayDebt), or null for a number of its own.
+    struct OwedNumber {
+        int type;
+        ZILLong int_value;
+        ZILFloat float_value;
+    };
     std::array<ZILHandle*, kRegisterCount> step_owed = {};
+    std::array<OwedNumber, kRegisterCount> step_owed_numbers = {};
 
     // Values.
     zarvel::HandlePool handles;

@@ -266,6 +266,19 @@ Relation Opposite(Relation relation) {
 
 }  // namespace
 
+// The handle that a register owed a number gets: the number of its own that it holds, or a new one, which the caller
+// then holds once.
+ZILHandle* PaidNumber(ZILState* state, ZILHandle* held, const ZILState::OwedNumber& owed) {
+    ZILHandle* handle = held;
+    if (held->type != owed.type || held->ref_count != 1 || held->Is(kHandleConstant)) {
+        handle = state->handles.Take(owed.type);
+        --handle->ref_count;
+    }
+    handle->int_value = owed.int_value;
+    if (owed.type == type_float) handle->float_value = owed.float_value;
+    return handle;
+}
+
 [[gnu::noinline]] void PayDebt(const Step* step, ZILHandle** registers, ZILState* state, uint32_t spared) {
     for (uint32_t bits = step->answers & ~spared; bits != 0; bits &= bits - 1) {
         const int number = __builtin_ctz(bits);
@@ -288,6 +301,7 @@ Relation Opposite(Relation relation) {
     for (uint32_t bits = step->shares & ~spared; bits != 0; bits &= bits - 1) {
         const int number = __builtin_ctz(bits);
         ZILHandle* owed = state->step_owed[static_cast<size_t>(number)];
+        if (!owed) owed = PaidNumber(state, registers[number], state->step_owed_numbers[static_cast<size_t>(number)]);
         if (registers[number] != owed) held[released++] = std::exchange(registers[number], AddRef(owed));
     }
     for (size_t i = 0; i < released; ++i) Release(state, held[i]);

@@ -220,8 +220,12 @@ private:
             shape.if_passed = group.branch_when ? 0 : 1;
         }
         for (const Group::Settle& settle : group.settles) {
-            if (settle.shares_with < 0 && settle.value->IsHandle())
-                shape.shares[static_cast<size_t>(settle.register_number)] = HoldOf(shape, *settle.value, false);
+            const Node& value = *settle.value;
+            if (settle.shares_with >= 0) continue;
+            auto& share = shape.shares[static_cast<size_t>(settle.register_number)];
+            // A number of its own is owed by value, which nothing can change.
+            if (value.IsHandle()) share = HoldOf(shape, value, false);
+            if (!value.IsHandle() && (value.type == type_int || value.type == type_float)) share = Hold{};
         }
         if (group.effect == Group::kAssign && group.shares_with >= 0) {
             Hold pushed;

@@ -246,6 +246,23 @@ struct Owe {
     }
 };
 
+template <auto kType>
+struct OweNumber {
+    static ZILError Run(Cursor c) {
+        using Number = NumberOfType<kType>;
+        const Number value = ValueOf<Number>(&c.step->immediate);
+        const auto number = static_cast<size_t>(c.step->second.index);
+        c.state->step_owed[number] = nullptr;
+        ZILState::OwedNumber& owed = c.state->step_owed_numbers[number];
+        owed.type = kType;
+        ValueOf<Number>(&owed) = value;
+        // What it holds cannot wait if it is an object or a string: it gets the number now.
+        if (c.registers[number]->HasPayload()) [[unlikely]]
+            return PutNumber<Via::Temporary>(c, value);
+        return c.Next();
+    }
+};
+
 // A temporary that holds an object or a string lets go of it as StoreShared would, and is owed the number that it
 // shares for now.
 template <auto kType, auto kSource, auto kDestination>
@@ -493,6 +510,8 @@ StepHandler CopyNumberStep(Via source, Via destination) {
 }
 
 StepHandler OweStep(Via source) { return Select<Owe>::By(OneOf<Via::Immediate, Via::Register, Via::Stack>{source}); }
+
+StepHandler OweNumberStep(int type) { return Select<OweNumber>::By(AnyType{type}); }
 
 StepHandler StoreOwingStep(int type, Via source, Via destination) {
     using Source = OneOf<Via::Accumulator, Via::Immediate>;

@@ -126,6 +126,8 @@ StepHandler StoreSharedStep(int type, Via source, Via destination);
 StepHandler CopyNumberStep(Via source, Via destination);
 // Owes temporary second.index the handle, rather than settle it: Immediate, Register or Stack.
 StepHandler OweStep(Via source);
+// Owes it a number of its own, the immediate.
+StepHandler OweNumberStep(int type);
 // Store, and owes temporary first.index the number that the destination, a register or a slot on the stack, new or
 // not, now holds.
 StepHandler StoreOwingStep(int type, Via source, Via destination);

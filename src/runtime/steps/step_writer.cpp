@@ -155,7 +155,7 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         const Argument to{Via::Temporary, {settle.register_number}};
         const Argument& from = settled[i];
         if (group.owes[static_cast<size_t>(settle.register_number)]) {
-            Write(OweStep(from.via), from, to);
+            Write(settle.value->IsHandle() ? OweStep(from.via) : OweNumberStep(settle.value->type), from, to);
             continue;
         }
         if (IsCopyOfUnknown(*settle.value) && settle.shares_with < 0) {
