@@ -260,7 +260,8 @@ private:
                 if (!value.handle) return std::nullopt;
                 return hold;
             case Node::kRegister:
-                if (value.index < 0 || value.index >= kRegisterCount) return std::nullopt;
+                // Only the work registers are followed.
+                if (value.index < kFirstWorkRegister || value.index >= kRegisterCount) return std::nullopt;
                 if (!is_destination && shape.written[index]) return std::nullopt;
                 hold.registers.set(index);
                 return hold;
