@@ -75,6 +75,7 @@ Step& StepWriter::Write(StepHandler handler, const Argument& first, const Argume
         if (argument->via == Via::Immediate) step.immediate = argument->immediate;
         if (argument->holder >= 0) Link(argument->holder, StepCount());
     }
+    settles_.push_back(0);
     return steps_.emplace_back(step);
 }
 
@@ -144,6 +145,7 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         }
         if (is_complete) break;
         steps_.resize(step_mark);
+        settles_.resize(step_mark);
         links_.resize(link_mark);
     }
 
@@ -154,6 +156,8 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         const Group::Settle& settle = group.settles[i];
         const Argument to{Via::Temporary, {settle.register_number}};
         const Argument& from = settled[i];
+        // Marked once written, which the next iteration does.
+        if (i > 0) settles_.back() |= 1U << group.settles[i - 1].register_number;
         if (group.owes[static_cast<size_t>(settle.register_number)]) {
             Write(settle.value->IsHandle() ? OweStep(from.via) : OweNumberStep(settle.value->type), from, to);
             continue;
@@ -166,6 +170,8 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         Write(is_number ? StoreStep(settle.value->type, from.via, Via::Temporary) : ShareStep(from.via, Via::Temporary),
               from, to);
     }
+
+    if (!group.settles.empty()) settles_.back() |= 1U << group.settles.back().register_number;
 
     const Node* value = group.value;
     if (group.effect == Group::kCheck) return steps_.back();

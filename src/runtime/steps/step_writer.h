@@ -19,6 +19,8 @@ public:
 
     int StepCount() const { return static_cast<int>(steps_.size()); }
     Step& At(int index) { return steps_[index]; }
+    // By register bits, the temporaries that the step settles: the steps after it no longer owe them anything.
+    uint32_t Settles(int index) const { return settles_[static_cast<size_t>(index)]; }
 
     // Makes one step the target of another, once the steps have stopped moving.
     void Link(int from, int to) { links_.emplace_back(from, to); }
@@ -63,6 +65,7 @@ private:
     };
 
     std::vector<Step> steps_;
+    std::vector<uint32_t> settles_;  // by step
     std::vector<std::pair<int, int>> links_;
     std::vector<Awaited> captures_;
     int address_ = 0;

@@ -114,16 +114,18 @@ public:
 
 private:
     // Marks the steps of the group that were just written with what they owe. A pop is one step, which pays only the
-    // debts of the registers that it has not yet written (DestroyPaying); a step that pays some first owes them no more
-    // to the steps after it.
+    // debts of the registers that it has not yet written (DestroyPaying); a step that pays some first, or settles a
+    // temporary, owes it no more to the steps after it, which would otherwise give it a handle it has let go.
     void OweDebt(int index) {
         const Owed& owed = debts_.owed[index];
-        const auto paid = static_cast<uint32_t>(debts_.pays[index].to_ulong());
+        auto done = static_cast<uint32_t>(0);
         for (int i = first_steps_[index]; i < writer_.StepCount(); ++i) {
             Step& step = writer_.At(i);
-            step.answers = owed.answers;
-            step.answer_values = owed.answer_values;
-            step.shares = i == first_steps_[index] ? owed.shares : owed.shares & ~paid;
+            step.answers = owed.answers & ~done;
+            step.answer_values = owed.answer_values & ~done;
+            step.shares = owed.shares & ~done;
+            if (i == first_steps_[index]) done |= static_cast<uint32_t>(debts_.pays[index].to_ulong());
+            done |= writer_.Settles(i);
         }
     }
 
