@@ -20,13 +20,18 @@ inline uint32_t RegisterBits(int first, int count) {
     return static_cast<uint32_t>(((uint64_t{1} << count) - 1) << first);
 }
 
-// Once an object has died, which may have run a script that used state->step_owed: the steps go on owing the
-// registers what they were paid.
-inline void OweAgain(const Step* step, ZILHandle* const* registers, ZILState* state) {
-    for (uint32_t bits = step->shares; bits != 0; bits &= bits - 1) {
+// The registers in the bits are owed what they hold.
+inline void OweWhatTheyHold(uint32_t bits, ZILHandle* const* registers, ZILState* state) {
+    for (; bits != 0; bits &= bits - 1) {
         const int number = __builtin_ctz(bits);
         state->step_owed[static_cast<size_t>(number)] = registers[number];
     }
+}
+
+// Once an object has died, which may have run a script that used state->step_owed: the steps go on owing the
+// registers what they were paid.
+inline void OweAgain(const Step* step, ZILHandle* const* registers, ZILState* state) {
+    OweWhatTheyHold(step->shares, registers, state);
 }
 
 // Whether destroying it runs nothing that could look at the registers or count handles, so that the steps may go on

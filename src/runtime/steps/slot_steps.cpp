@@ -321,20 +321,14 @@ struct StoreOwing {
 
 struct Adopt {
     static ZILError Run(Cursor c) {
-        for (auto bits = static_cast<uint32_t>(c.step->immediate.int_value); bits != 0; bits &= bits - 1) {
-            const int number = __builtin_ctz(bits);
-            c.state->step_owed[static_cast<size_t>(number)] = c.registers[number];
-        }
+        OweWhatTheyHold(static_cast<uint32_t>(c.step->immediate.int_value), c.registers, c.state);
         return c.Next();
     }
 };
 
 struct AdoptThenEnter {
     static ZILError Run(Cursor c) {
-        for (auto bits = static_cast<uint32_t>(c.step->immediate.int_value); bits != 0; bits &= bits - 1) {
-            const int number = __builtin_ctz(bits);
-            c.state->step_owed[static_cast<size_t>(number)] = c.registers[number];
-        }
+        OweWhatTheyHold(static_cast<uint32_t>(c.step->immediate.int_value), c.registers, c.state);
         return c.Enter(c.step->target);
     }
 };

@@ -10,12 +10,14 @@
 //    the same handle, or a number of its own with the same value, and every handle has the same reference count. So
 //    objects die where they would, and weak references read as they would. A register that only the group reads is
 //    settled before its effect, by a step that leaves rather than destroy what the register held.
-//  - What only a temporary gets may be owed instead, where every path from there writes that register again before
-//    anything can look at it: a branch's answer, or a handle that a slot or register keeps meanwhile, or a constant.
-//    The register keeps what it held, the handle waits in state->step_owed, and each step on the way carries the debt.
-//    Handing the group back and destroying what could run anything, the only ways in which anything could look, pay
-//    it first (PayDebt). What the register held is settled at once if it is an object, whose life must not grow; a
-//    number or null may wait, since only a count that nobody can see tells the difference.
+//  - What only a temporary gets may be owed instead, where paths from there write that register again before anything
+//    can look at it: a branch's answer, a number of its own, a constant, or a handle that a slot or register keeps
+//    meanwhile. The register keeps what it held, the value waits in state->step_owed, and each step on the way carries
+//    the debt. Handing the group back and destroying what could run anything, the only ways in which anything could
+//    look, pay it first (PayDebt), as does a group that cannot carry it. What the register held is settled at once if
+//    it is an object, whose life must not grow; a number or null may wait, since only a count that nobody can see
+//    tells the difference. The interpreter enters a group that is owed handles by a step that makes what the
+//    registers hold the debt.
 //  - While steps run, the instruction counter is short by the current step's position, so only jumps need to touch it.
 //  - Each step ends by calling the next, which an optimising compiler turns into a jump. Where it does not, the
 //    deadline that jumps watch keeps the machine's stack short.
