@@ -112,8 +112,18 @@ struct Shape {
     RegisterSet written = {};        // the registers whose handle it replaces
     RegisterSet slots_written = {};  // the stack slots, as they were found, whose handle it replaces
     // The temporaries that the group may owe the handle it would settle, and where that handle stays.
-    std::array<std::optional<Hold>, kRegisterCount> shares = {};
+    std::vector<std::pair<int, Hold>> shares = {};
+    // What it does first to each register.
+    RegisterSet reads_first = {};
+    RegisterSet writes_first = {};
     std::vector<int> predecessors = {};
+
+    const Hold* ShareOf(int number) const {
+        for (const auto& [owed, hold] : shares) {
+            if (owed == number) return &hold;
+        }
+        return nullptr;
+    }
 };
 
 class DebtFinder {
@@ -148,7 +158,7 @@ public:
         for (size_t s = 0; s < count; ++s) {
             defers_[s] = shapes_[s].answer >= 0;
             for (int number = 0; number < kRegisterCount; ++number)
-                owes_[s][static_cast<size_t>(number)] = shapes_[s].shares[static_cast<size_t>(number)].has_value();
+                owes_[s][static_cast<size_t>(number)] = shapes_[s].ShareOf(number) != nullptr;
             if (shapes_[s].is_jump) may_adopt_[s].set();
         }
     }
@@ -199,6 +209,13 @@ private:
         shape.is_jump = group.effect == Group::kNone && last.family == kOpBra;
         for (int i = shape.start; i < shape.end; ++i) {
             const Instruction& instruction = code_[i];
+            for (int number = kFirstWorkRegister; number < kRegisterCount; ++number) {
+                const auto bit = static_cast<size_t>(number);
+                if (shape.reads_first[bit] || shape.writes_first[bit]) continue;
+                const Touch touch = vm::TouchOf(instruction, number);
+                shape.reads_first[bit] = touch == Touch::Reads;
+                shape.writes_first[bit] = touch == Touch::Writes;
+            }
             shape.written |= WrittenBy(instruction);
             const Effect effect = EffectOf(instruction.family);
             if (effect == Effect::Share || effect == Effect::Create) {
@@ -219,19 +236,21 @@ private:
             shape.if_taken = group.branch_when ? 1 : 0;
             shape.if_passed = group.branch_when ? 0 : 1;
         }
+        const auto may_owe = [&](int number, std::optional<Hold> hold) {
+            if (hold) shape.shares.emplace_back(number, *hold);
+        };
         for (const Group::Settle& settle : group.settles) {
             const Node& value = *settle.value;
             if (settle.shares_with >= 0) continue;
-            auto& share = shape.shares[static_cast<size_t>(settle.register_number)];
             // A number of its own is owed by value, which nothing can change.
-            if (value.IsHandle()) share = HoldOf(shape, value, false);
-            if (!value.IsHandle() && (value.type == type_int || value.type == type_float)) share = Hold{};
+            if (value.IsHandle()) may_owe(settle.register_number, HoldOf(shape, value, false));
+            if (!value.IsHandle() && (value.type == type_int || value.type == type_float))
+                may_owe(settle.register_number, Hold{});
         }
         if (group.effect == Group::kAssign && group.shares_with >= 0) {
             Hold pushed;
             pushed.slots.set(0);
-            shape.shares[static_cast<size_t>(group.shares_with)] =
-                group.destination ? HoldOf(shape, *group.destination, true) : pushed;
+            may_owe(group.shares_with, group.destination ? HoldOf(shape, *group.destination, true) : pushed);
         }
     }
 
@@ -280,11 +299,9 @@ private:
         return true;
     }
 
-    Touch TouchOf(const Shape& shape, int number) const {
-        for (int i = shape.start; i < shape.end; ++i) {
-            if (const Touch touch = vm::TouchOf(code_[i], number); touch != Touch::None) return touch;
-        }
-        return Touch::None;
+    static Touch TouchOf(const Shape& shape, int number) {
+        const auto bit = static_cast<size_t>(number);
+        return shape.reads_first[bit] ? Touch::Reads : shape.writes_first[bit] ? Touch::Writes : Touch::None;
     }
 
     static bool Disturbs(const Shape& shape, const Debt& debt) {
@@ -309,7 +326,7 @@ private:
             const bool is_taken = static_cast<int>(successor) == group_at_[code_[shape.end - 1].Branch()->first];
             return {Debt::kAnswer, is_taken ? shape.if_taken : shape.if_passed, {}, {static_cast<int>(s)}};
         }
-        if (owes_[s][bit]) return {Debt::kShare, 0, *shape.shares[bit], {static_cast<int>(s)}};
+        if (owes_[s][bit]) return {Debt::kShare, 0, *shape.ShareOf(number), {static_cast<int>(s)}};
         const Debt& in = in_[s];
         if (in.IsOwed()) {
             if (TouchOf(shape, number) != Touch::None || !Keeps(s, number, in)) return {Debt::kNothing};
