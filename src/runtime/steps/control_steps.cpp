@@ -12,7 +12,8 @@ namespace {
 
 // What a branch puts into a temporary: nothing, what it found, or the opposite; now, or only into a register that
 // holds an object.
-enum class Answer { None, Same, Opposite, OwedSame, OwedOpposite };
+// A register owed the answer that is known to hold no object needs no look at what it holds.
+enum class Answer { None, Same, Opposite, OwedSame, OwedOpposite, OwedSameToPlain, OwedOppositeToPlain };
 
 // A temporary that holds an int of its own takes the answer in place.
 [[gnu::noinline]] bool SettleAnswer(ZILState* state, ZILHandle*& slot, ZILLong answer) {
@@ -43,7 +44,9 @@ struct Branch {
         NumberOfType<kType> left, right;
         if (!c.Read<kLeft>(c.step->first, left) || !c.Read<kRight>(c.step->second, right)) return c.Leave();
         const bool holds = Holds<kRelation>(left, right);
-        if constexpr (kAnswer == Answer::OwedSame || kAnswer == Answer::OwedOpposite) {
+        if constexpr (kAnswer == Answer::OwedSameToPlain || kAnswer == Answer::OwedOppositeToPlain) {
+            // Nothing to do.
+        } else if constexpr (kAnswer == Answer::OwedSame || kAnswer == Answer::OwedOpposite) {
             // A register that holds an object cannot be owed the answer, since the object must die where it would.
             if (c.registers[c.step->first.member]->HasPayload()) [[unlikely]] {
                 const ZILLong answer = holds != (kAnswer == Answer::OwedOpposite);
@@ -322,19 +325,23 @@ struct Pay {
     return Leave::Run({step, top, registers, state, nullptr, 0, 0});
 }
 
-StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right, bool settles, bool defers) {
+StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right, bool settles, bool defers,
+                       bool is_plain) {
+    using Answer::None, Answer::Same, Answer::OwedSame, Answer::OwedOpposite, Answer::OwedSameToPlain,
+        Answer::OwedOppositeToPlain;
+    const bool owes = settles && defers;
     if (type == type_float) {
-        const Answer answer = !settles ? Answer::None : defers ? Answer::OwedSame : Answer::Same;
+        const Answer answer = !settles ? None : !owes ? Same : is_plain ? OwedSameToPlain : OwedSame;
         return Select<Branch, type_float>::By(AnyRelation{relation}, OneOf<false, true>{when}, AnyLeft{left},
-                                              AnySource{right},
-                                              OneOf<Answer::None, Answer::Same, Answer::OwedSame>{answer});
+                                              AnySource{right}, OneOf<None, Same, OwedSame, OwedSameToPlain>{answer});
     }
     // The int branches all branch when the relation holds.
-    Answer answer = !settles ? Answer::None : when ? Answer::Same : Answer::Opposite;
-    if (settles && defers) answer = when ? Answer::OwedSame : Answer::OwedOpposite;
+    Answer answer = !settles ? None : when ? Same : Answer::Opposite;
+    if (owes && is_plain) answer = when ? OwedSameToPlain : OwedOppositeToPlain;
+    if (owes && !is_plain) answer = when ? OwedSame : OwedOpposite;
     return Select<Branch, type_int>::By(
         AnyRelation{when ? relation : Opposite(relation)}, OneOf<true>{true}, AnyLeft{left}, AnySource{right},
-        OneOf<Answer::None, Answer::Same, Answer::Opposite, Answer::OwedSame, Answer::OwedOpposite>{answer});
+        OneOf<None, Same, Answer::Opposite, OwedSame, OwedOpposite, OwedSameToPlain, OwedOppositeToPlain>{answer});
 }
 
 StepHandler JumpStep() { return Handler<Jump>; }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "runtime/analysis/register_flow.h"
+#include "runtime/handle.h"
 
 namespace zarvel::vm {
 namespace {
@@ -86,13 +87,16 @@ struct Debt {
     Kind kind = kUnknown;
     int value = 0;   // of an answer
     Hold hold = {};  // of a share
+    // Whether the register may hold an object: one that it is owed, or one that it held when it started to be owed
+    // what it holds. Else what it holds is a number or null.
+    bool may_hold_object = false;
     std::vector<int> origins = {};
 
     bool IsOwed() const { return kind == kAnswer || kind == kShare; }
     bool IsLike(const Debt& other) const { return kind == other.kind && (kind != kAnswer || value == other.value); }
     bool IsSame(const Debt& other) const {
         return IsLike(other) && hold.registers == other.hold.registers && hold.slots == other.hold.slots &&
-               origins == other.origins;
+               may_hold_object == other.may_hold_object && origins == other.origins;
     }
 };
 
@@ -111,16 +115,22 @@ struct Shape {
     bool moves_stack_plainly = true;
     RegisterSet written = {};        // the registers whose handle it replaces
     RegisterSet slots_written = {};  // the stack slots, as they were found, whose handle it replaces
-    // The temporaries that the group may owe the handle it would settle, and where that handle stays.
-    std::vector<std::pair<int, Hold>> shares = {};
+    // The temporaries that the group may owe the handle it would settle, where that handle stays, and whether it may be
+    // an object.
+    struct Share {
+        int number;
+        Hold hold;
+        bool may_be_object;
+    };
+    std::vector<Share> shares = {};
     // What it does first to each register.
     RegisterSet reads_first = {};
     RegisterSet writes_first = {};
     std::vector<int> predecessors = {};
 
-    const Hold* ShareOf(int number) const {
-        for (const auto& [owed, hold] : shares) {
-            if (owed == number) return &hold;
+    const Share* ShareOf(int number) const {
+        for (const Share& share : shares) {
+            if (share.number == number) return &share;
         }
         return nullptr;
     }
@@ -166,6 +176,7 @@ public:
     Debts Find() {
         const size_t count = shapes_.size();
         std::vector<Owed> owed(count);
+        std::vector<RegisterSet> plain(count);
         for (int number = kFirstWorkRegister; number < kRegisterCount; ++number) {
             const auto bit = static_cast<size_t>(number);
             const bool starts_any = std::any_of(shapes_.begin(), shapes_.end(), [&](const Shape& shape) {
@@ -184,19 +195,21 @@ public:
                     if (in.value != 0) owed[s].answer_values |= mask;
                 }
                 if (in.kind == Debt::kShare) owed[s].shares |= mask;
+                if (in.IsOwed() && !in.may_hold_object) plain[s].set(bit);
                 // A jump only starts to owe what nothing owes yet.
                 if (in.kind != Debt::kNothing) adopts_[s].reset(bit);
             }
         }
         const size_t size = code_.size() + 1;
-        Debts debts{std::vector<bool>(size), std::vector<RegisterSet>(size), std::vector<RegisterSet>(size),
-                    std::vector<RegisterSet>(size), std::vector<Owed>(size)};
+        Debts debts{std::vector<bool>(size),        std::vector<RegisterSet>(size), std::vector<RegisterSet>(size),
+                    std::vector<RegisterSet>(size), std::vector<RegisterSet>(size), std::vector<Owed>(size)};
         for (size_t s = 0; s < count; ++s) {
             const auto start = static_cast<size_t>(shapes_[s].start);
             debts.defers[start] = defers_[s];
             debts.owes[start] = owes_[s];
             debts.adopts[start] = adopts_[s];
             debts.pays[start] = pays_[s];
+            debts.plain[start] = plain[s];
             debts.owed[start] = owed[s];
         }
         return debts;
@@ -236,21 +249,23 @@ private:
             shape.if_taken = group.branch_when ? 1 : 0;
             shape.if_passed = group.branch_when ? 0 : 1;
         }
-        const auto may_owe = [&](int number, std::optional<Hold> hold) {
-            if (hold) shape.shares.emplace_back(number, *hold);
+        const auto may_owe = [&](int number, std::optional<Hold> hold, bool may_be_object) {
+            if (hold) shape.shares.push_back({number, *hold, may_be_object});
         };
         for (const Group::Settle& settle : group.settles) {
             const Node& value = *settle.value;
             if (settle.shares_with >= 0) continue;
             // A number of its own is owed by value, which nothing can change.
-            if (value.IsHandle()) may_owe(settle.register_number, HoldOf(shape, value, false));
+            if (value.IsHandle())
+                may_owe(settle.register_number, HoldOf(shape, value, false),
+                        value.kind != Node::kConstant || !value.handle || value.handle->HasPayload());
             if (!value.IsHandle() && (value.type == type_int || value.type == type_float))
-                may_owe(settle.register_number, Hold{});
+                may_owe(settle.register_number, Hold{}, false);
         }
         if (group.effect == Group::kAssign && group.shares_with >= 0) {
             Hold pushed;
             pushed.slots.set(0);
-            may_owe(group.shares_with, group.destination ? HoldOf(shape, *group.destination, true) : pushed);
+            may_owe(group.shares_with, group.destination ? HoldOf(shape, *group.destination, true) : pushed, false);
         }
     }
 
@@ -324,9 +339,12 @@ private:
         const auto bit = static_cast<size_t>(number);
         if (defers_[s] && shape.answer == number) {
             const bool is_taken = static_cast<int>(successor) == group_at_[code_[shape.end - 1].Branch()->first];
-            return {Debt::kAnswer, is_taken ? shape.if_taken : shape.if_passed, {}, {static_cast<int>(s)}};
+            return {Debt::kAnswer, is_taken ? shape.if_taken : shape.if_passed, {}, false, {static_cast<int>(s)}};
         }
-        if (owes_[s][bit]) return {Debt::kShare, 0, *shape.ShareOf(number), {static_cast<int>(s)}};
+        if (owes_[s][bit]) {
+            const Shape::Share& share = *shape.ShareOf(number);
+            return {Debt::kShare, 0, share.hold, share.may_be_object, {static_cast<int>(s)}};
+        }
         const Debt& in = in_[s];
         if (in.IsOwed()) {
             if (TouchOf(shape, number) != Touch::None || !Keeps(s, number, in)) return {Debt::kNothing};
@@ -334,7 +352,7 @@ private:
             Follow(shape, out.hold);
             return out;
         }
-        if (in.kind == Debt::kNothing && adopts_[s][bit]) return {Debt::kShare, 0, {}, {static_cast<int>(s)}};
+        if (in.kind == Debt::kNothing && adopts_[s][bit]) return {Debt::kShare, 0, {}, true, {static_cast<int>(s)}};
         return in;
     }
 
@@ -348,6 +366,7 @@ private:
         std::sort(a.origins.begin(), a.origins.end());
         a.hold.registers |= b.hold.registers;
         a.hold.slots |= b.hold.slots;
+        a.may_hold_object = a.may_hold_object || b.may_hold_object;
         return a;
     }
 

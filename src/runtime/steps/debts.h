@@ -25,6 +25,7 @@ struct Debts {
     std::vector<RegisterSet> owes;    // the temporaries that the group owes a handle rather than settle
     std::vector<RegisterSet> adopts;  // of a jump: the registers that start to be owed what they hold
     std::vector<RegisterSet> pays;    // the handles that are paid before the group, which could not carry them
+    std::vector<RegisterSet> plain;   // the registers owed something that hold a number or null, and no object
     std::vector<Owed> owed;           // what the group's steps owe, and at the end of the code what is left
 };
 

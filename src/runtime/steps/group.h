@@ -93,6 +93,8 @@ struct Group {
     int shares_with = -1;
     // The temporaries, among the settled ones and shares_with, that the steps owe their handle rather than settle.
     RegisterSet owes = {};
+    // The registers that are owed something and hold no object as the group starts.
+    RegisterSet plain = {};
     // Whether the effect's register gets a slot that the group has pushed. What it held must not die once the slot is
     // gone, so the steps leave rather than destroy it, as they do for a temporary.
     bool pops_into_destination = false;

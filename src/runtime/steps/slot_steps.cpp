@@ -234,19 +234,19 @@ template <auto kSource>
     return c.DonePutting<Via::Temporary>(temporary, AddRef(value));
 }
 
-template <auto kSource>
+template <auto kSource, auto kIsPlain>
 struct Owe {
     static ZILError Run(Cursor c) {
         ZILHandle* value = *c.Slot<kSource>(c.step->first);
         const ZILHandle* held = c.registers[c.step->second.index];
-        if (held->HasPayload() && held != value) [[unlikely]]
+        if (!kIsPlain && held->HasPayload() && held != value) [[unlikely]]
             return SettleOwed<kSource>(c.step, c.top, c.registers, c.state, c.located, c.int_value, c.float_value);
         c.state->step_owed[static_cast<size_t>(c.step->second.index)] = value;
         return c.Next();
     }
 };
 
-template <auto kType>
+template <auto kType, auto kIsPlain>
 struct OweNumber {
     static ZILError Run(Cursor c) {
         using Number = NumberOfType<kType>;
@@ -257,7 +257,7 @@ struct OweNumber {
         owed.type = kType;
         ValueOf<Number>(&owed) = value;
         // What it holds cannot wait if it is an object or a string: it gets the number now.
-        if (c.registers[number]->HasPayload()) [[unlikely]]
+        if (!kIsPlain && c.registers[number]->HasPayload()) [[unlikely]]
             return PutNumber<Via::Temporary>(c, value);
         return c.Next();
     }
@@ -278,13 +278,13 @@ template <auto kType, auto kSource, auto kDestination>
 }
 
 // As PutNumber, and the temporary in first.index is owed the number that the slot ends with.
-template <auto kType, auto kSource, auto kDestination>
+template <auto kType, auto kSource, auto kDestination, auto kIsPlain>
 struct StoreOwing {
     static ZILError Run(Cursor c) {
         using Number = NumberOfType<kType>;
         Number value;
         c.Read<kSource>(c.step->first, value);
-        if (c.registers[c.step->first.index]->HasPayload()) [[unlikely]] {
+        if (!kIsPlain && c.registers[c.step->first.index]->HasPayload()) [[unlikely]] {
             return StoreSharing<kType, kSource, kDestination>(c.step, c.top, c.registers, c.state, c.located,
                                                               c.int_value, c.float_value);
         }
@@ -503,14 +503,19 @@ StepHandler CopyNumberStep(Via source, Via destination) {
     return Select<CopyNumber>::By(AnyValue{source}, AnyDestination{destination});
 }
 
-StepHandler OweStep(Via source) { return Select<Owe>::By(OneOf<Via::Immediate, Via::Register, Via::Stack>{source}); }
+StepHandler OweStep(Via source, bool is_plain) {
+    return Select<Owe>::By(OneOf<Via::Immediate, Via::Register, Via::Stack>{source}, OneOf<false, true>{is_plain});
+}
 
-StepHandler OweNumberStep(int type) { return Select<OweNumber>::By(AnyType{type}); }
+StepHandler OweNumberStep(int type, bool is_plain) {
+    return Select<OweNumber>::By(AnyType{type}, OneOf<false, true>{is_plain});
+}
 
-StepHandler StoreOwingStep(int type, Via source, Via destination) {
+StepHandler StoreOwingStep(int type, Via source, Via destination, bool is_plain) {
     using Source = OneOf<Via::Accumulator, Via::Immediate>;
     using Destination = OneOf<Via::Register, Via::Stack, Via::Pushed>;
-    return Select<StoreOwing>::By(AnyType{type}, Source{source}, Destination{destination});
+    return Select<StoreOwing>::By(AnyType{type}, Source{source}, Destination{destination},
+                                  OneOf<false, true>{is_plain});
 }
 
 StepHandler AdoptStep() { return Handler<Adopt>; }

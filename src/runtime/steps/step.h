@@ -126,13 +126,14 @@ StepHandler ShareStep(Via source, Via destination);
 // A number that the temporary in first.index and the destination end sharing.
 StepHandler StoreSharedStep(int type, Via source, Via destination);
 StepHandler CopyNumberStep(Via source, Via destination);
-// Owes temporary second.index the handle, rather than settle it: Immediate, Register or Stack.
-StepHandler OweStep(Via source);
+// Owes temporary second.index the handle, rather than settle it: Immediate, Register or Stack. Unless the temporary is
+// known to hold no object, it lets go of one at once.
+StepHandler OweStep(Via source, bool is_plain = false);
 // Owes it a number of its own, the immediate.
-StepHandler OweNumberStep(int type);
+StepHandler OweNumberStep(int type, bool is_plain = false);
 // Store, and owes temporary first.index the number that the destination, a register or a slot on the stack, new or
 // not, now holds.
-StepHandler StoreOwingStep(int type, Via source, Via destination);
+StepHandler StoreOwingStep(int type, Via source, Via destination, bool is_plain = false);
 // The registers in the immediate's bits start to be owed what they hold. The other goes on at the target, which makes
 // it the step by which the interpreter enters a group whose steps owe handles.
 StepHandler AdoptStep();
@@ -153,7 +154,7 @@ StepHandler DropStep(int count);
 // With a settle, first.member is the register that gets the comparison's answer as an int. A branch that defers it
 // settles only a register that holds an object, and leaves the rest to the steps after it (see PayDebt).
 StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via right, bool settles = false,
-                       bool defers = false);
+                       bool defers = false, bool is_plain = false);
 StepHandler JumpStep();
 StepHandler CallStep();
 // The same, going on at the target, which is the callee's first step.

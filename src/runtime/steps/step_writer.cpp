@@ -158,8 +158,10 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         const Argument& from = settled[i];
         // Marked once written, which the next iteration does.
         if (i > 0) settles_.back() |= 1U << group.settles[i - 1].register_number;
-        if (group.owes[static_cast<size_t>(settle.register_number)]) {
-            Write(settle.value->IsHandle() ? OweStep(from.via) : OweNumberStep(settle.value->type), from, to);
+        if (const auto bit = static_cast<size_t>(settle.register_number); group.owes[bit]) {
+            const bool is_plain = group.plain[bit];
+            Write(settle.value->IsHandle() ? OweStep(from.via, is_plain) : OweNumberStep(settle.value->type, is_plain),
+                  from, to);
             continue;
         }
         if (IsCopyOfUnknown(*settle.value) && settle.shares_with < 0) {
@@ -221,8 +223,11 @@ void StepWriter::Capture(const Node& node, StepHandler hold) {
 }
 
 Step& StepWriter::WriteSharedNumber(const Group& group, const Argument& from, const Argument& to) {
-    const bool owes = group.owes[static_cast<size_t>(group.shares_with)];
-    Step& step = Write((owes ? StoreOwingStep : StoreSharedStep)(group.value->type, from.via, to.via), from, to);
+    const auto bit = static_cast<size_t>(group.shares_with);
+    const int type = group.value->type;
+    Step& step = Write(group.owes[bit] ? StoreOwingStep(type, from.via, to.via, group.plain[bit])
+                                       : StoreSharedStep(type, from.via, to.via),
+                       from, to);
     step.first.index = group.shares_with;
     return step;
 }
@@ -230,8 +235,9 @@ Step& StepWriter::WriteSharedNumber(const Group& group, const Argument& from, co
 Step& StepWriter::WriteBranch(const Group& group, const Argument& left, const Argument& right) {
     const Node& value = *group.value;
     const bool answers = group.branch_settles >= 0;
+    const bool is_plain = answers && group.plain[static_cast<size_t>(group.branch_settles)];
     Step& branch = Write(BranchStep(value.operand_type, value.relation, group.branch_when, left.via, right.via, answers,
-                                    group.branch_defers),
+                                    group.branch_defers, is_plain),
                          left, right);
     if (answers) branch.first.member = group.branch_settles;
     return branch;

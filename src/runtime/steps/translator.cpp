@@ -70,6 +70,7 @@ public:
             Group group = groups.At(index);
             group.branch_defers = debts_.defers[index];
             group.owes = debts_.owes[index];
+            group.plain = debts_.plain[index];
             if (index == 0) FindEntrySave(group);
             BeginGroup(index);
             if (const RegisterSet pays = debts_.pays[index]; pays.any())
