@@ -154,26 +154,23 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
 
     for (size_t i = 0; i < group.settles.size(); ++i) {
         const Group::Settle& settle = group.settles[i];
+        const Node& value = *settle.value;
         const Argument to{Via::Temporary, {settle.register_number}};
         const Argument& from = settled[i];
-        // Marked once written, which the next iteration does.
-        if (i > 0) settles_.back() |= 1U << group.settles[i - 1].register_number;
-        if (const auto bit = static_cast<size_t>(settle.register_number); group.owes[bit]) {
-            const bool is_plain = group.plain[bit];
-            Write(settle.value->IsHandle() ? OweStep(from.via, is_plain) : OweNumberStep(settle.value->type, is_plain),
-                  from, to);
-            continue;
+        const auto bit = static_cast<size_t>(settle.register_number);
+        StepHandler handler = nullptr;
+        if (group.owes[bit]) {
+            handler =
+                value.IsHandle() ? OweStep(from.via, group.plain[bit]) : OweNumberStep(value.type, group.plain[bit]);
+        } else if (settle.shares_with >= 0 || value.IsHandle()) {
+            handler = ShareStep(from.via, Via::Temporary);
+        } else {
+            handler = IsCopyOfUnknown(value) ? CopyNumberStep(from.via, Via::Temporary)
+                                             : StoreStep(value.type, from.via, Via::Temporary);
         }
-        if (IsCopyOfUnknown(*settle.value) && settle.shares_with < 0) {
-            Write(CopyNumberStep(from.via, Via::Temporary), from, to);
-            continue;
-        }
-        const bool is_number = !settle.value->IsHandle() && settle.shares_with < 0;
-        Write(is_number ? StoreStep(settle.value->type, from.via, Via::Temporary) : ShareStep(from.via, Via::Temporary),
-              from, to);
+        Write(handler, from, to);
+        settles_.back() |= 1U << settle.register_number;
     }
-
-    if (!group.settles.empty()) settles_.back() |= 1U << group.settles.back().register_number;
 
     const Node* value = group.value;
     if (group.effect == Group::kCheck) return steps_.back();
