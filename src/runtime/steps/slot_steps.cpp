@@ -103,9 +103,12 @@ struct CheckType {
     }
 };
 
-// A number that only the slot holds lends its cell.
+// A number that only the slot holds lends its cell. With an `owed` place, that also gets the number the slot ends with,
+// which a temporary is then owed (see StoreOwing).
 template <Via kDestination, class Number>
-ZILError PutNumber(Cursor c, Number value) {
+ZILError PutNumber(Cursor c, Number value, ZILHandle** owed = nullptr) {
+    ZILHandle* unowed;
+    ZILHandle*& put = owed ? *owed : unowed;
     ZILHandle** slot = c.Slot<kDestination>(c.step->second);
     if (c.IsMissing<kDestination>(slot)) return c.Leave();
     // A slot of a new frame, as pushm leaves it: no need to wait for the type of what it holds.
@@ -113,18 +116,21 @@ ZILError PutNumber(Cursor c, Number value) {
         if (!c.state->handles.HasFree()) return c.Leave();
         ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
         ValueOf<Number>(handle) = value;
+        put = handle;
         return c.DoneReleasing(std::exchange(*slot, handle));
     }
     if (kDestination != Via::Pushed && (*slot)->type == kTypeOf<Number>) [[likely]] {
         // Tested apart, since one load of both fields would stall behind a recent change of the count.
         if ((*slot)->ref_count == 1) [[likely]] {
             ValueOf<Number>(*slot) = value;
+            put = *slot;
             return c.template Continue<kDestination>();
         }
     }
     if (!c.state->handles.HasFree() || c.WouldDestroyVisibly<kDestination>(slot, nullptr)) return c.Leave();
     ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
     ValueOf<Number>(handle) = value;
+    put = handle;
     return c.DonePutting<kDestination>(slot, handle);
 }
 
@@ -139,8 +145,8 @@ inline void ReleaseNumber(ZILState* state, ZILHandle* handle) {
 template <Via kDestination, class Number>
 [[gnu::always_inline]] inline ZILError ShareNumber(Cursor c, ZILHandle*& temporary, ZILHandle** slot, Number value,
                                                    ZILHandle** owed = nullptr) {
-    ZILHandle* dummy;
-    ZILHandle*& shared = owed ? *owed : dummy;
+    ZILHandle* unowed;
+    ZILHandle*& shared = owed ? *owed : unowed;
     ZILHandle* held = temporary;
     if (held->type == kTypeOf<Number>) [[likely]] {
         if (held->ref_count == 1) [[likely]] {
@@ -288,34 +294,7 @@ struct StoreOwing {
             return StoreSharing<kType, kSource, kDestination>(c.step, c.top, c.registers, c.state, c.located,
                                                               c.int_value, c.float_value);
         }
-        ZILHandle*& owed = c.state->step_owed[static_cast<size_t>(c.step->first.index)];
-        ZILHandle** slot = c.Slot<kDestination>(c.step->second);
-        if constexpr (kDestination == Via::Pushed) {
-            if (!slot || !c.state->handles.HasFree()) return c.Leave();
-            ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
-            ValueOf<Number>(handle) = value;
-            owed = handle;
-            return c.DonePutting<Via::Pushed>(slot, handle);
-        }
-        if (kDestination == Via::Stack && *slot == c.state->null_handle) {
-            if (!c.state->handles.HasFree()) return c.Leave();
-            ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
-            ValueOf<Number>(handle) = value;
-            owed = handle;
-            return c.DoneReleasing(std::exchange(*slot, handle));
-        }
-        if ((*slot)->type == kTypeOf<Number>) [[likely]] {
-            if ((*slot)->ref_count == 1) [[likely]] {
-                ValueOf<Number>(*slot) = value;
-                owed = *slot;
-                return c.Done();
-            }
-        }
-        if (!c.state->handles.HasFree()) return c.Leave();
-        ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
-        ValueOf<Number>(handle) = value;
-        owed = handle;
-        return c.DoneReleasing(std::exchange(*slot, handle));
+        return PutNumber<kDestination>(c, value, &c.state->step_owed[static_cast<size_t>(c.step->first.index)]);
     }
 };
 
