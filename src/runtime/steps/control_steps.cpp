@@ -269,9 +269,12 @@ Relation Opposite(Relation relation) {
 
 }  // namespace
 
+namespace {
+
 // The handle that a register owed a number gets: the number of its own that it holds, or a new one, which the caller
 // then holds once.
-ZILHandle* PaidNumber(ZILState* state, ZILHandle* held, const ZILState::OwedNumber& owed) {
+[[gnu::always_inline]] inline ZILHandle* PaidNumber(ZILState* state, ZILHandle* held,
+                                                    const ZILState::OwedNumber& owed) {
     ZILHandle* handle = held;
     if (held->type != owed.type || held->ref_count != 1 || held->Is(kHandleConstant)) {
         handle = state->handles.Take(owed.type);
@@ -282,30 +285,27 @@ ZILHandle* PaidNumber(ZILState* state, ZILHandle* held, const ZILState::OwedNumb
     return handle;
 }
 
+}  // namespace
+
 [[gnu::noinline]] void PayDebt(const Step* step, ZILHandle** registers, ZILState* state, uint32_t spared) {
-    for (uint32_t bits = step->answers & ~spared; bits != 0; bits &= bits - 1) {
-        const int number = __builtin_ctz(bits);
-        const ZILLong answer = (step->answer_values >> number) & 1;
-        ZILHandle*& slot = registers[number];
-        // Not what a branch left: the register has been settled since.
-        if (slot->HasPayload()) continue;
-        if (slot->type == type_int && slot->ref_count == 1) {
-            slot->int_value = answer;
-            continue;
-        }
-        ZILHandle* handle = state->handles.Take(type_int);
-        handle->int_value = answer;
-        ZILHandle* old = std::exchange(slot, handle);
-        if (--old->ref_count == 0) state->handles.GiveBack(old);
-    }
     // Every register gets its handle before any that they held lets go, which may destroy an object and run a script.
     std::array<ZILHandle*, kRegisterCount> held;
     size_t released = 0;
+    const auto pay = [&](int number, ZILHandle* owed) {
+        if (registers[number] != owed) held[released++] = std::exchange(registers[number], AddRef(owed));
+    };
+    for (uint32_t bits = step->answers & ~spared; bits != 0; bits &= bits - 1) {
+        const int number = __builtin_ctz(bits);
+        // Not what a branch left: the register has been settled since.
+        if (registers[number]->HasPayload()) continue;
+        const ZILState::OwedNumber answer = {type_int, static_cast<ZILLong>((step->answer_values >> number) & 1), 0};
+        pay(number, PaidNumber(state, registers[number], answer));
+    }
     for (uint32_t bits = step->shares & ~spared; bits != 0; bits &= bits - 1) {
         const int number = __builtin_ctz(bits);
         ZILHandle* owed = state->step_owed[static_cast<size_t>(number)];
-        if (!owed) owed = PaidNumber(state, registers[number], state->step_owed_numbers[static_cast<size_t>(number)]);
-        if (registers[number] != owed) held[released++] = std::exchange(registers[number], AddRef(owed));
+        pay(number,
+            owed ? owed : PaidNumber(state, registers[number], state->step_owed_numbers[static_cast<size_t>(number)]));
     }
     for (size_t i = 0; i < released; ++i) Release(state, held[i]);
 }
