@@ -200,18 +200,10 @@ public:
                 if (in.kind != Debt::kNothing) adopts_[s].reset(bit);
             }
         }
-        const size_t size = code_.size() + 1;
-        Debts debts{std::vector<bool>(size),        std::vector<RegisterSet>(size), std::vector<RegisterSet>(size),
-                    std::vector<RegisterSet>(size), std::vector<RegisterSet>(size), std::vector<Owed>(size)};
-        for (size_t s = 0; s < count; ++s) {
-            const auto start = static_cast<size_t>(shapes_[s].start);
-            debts.defers[start] = defers_[s];
-            debts.owes[start] = owes_[s];
-            debts.adopts[start] = adopts_[s];
-            debts.pays[start] = pays_[s];
-            debts.plain[start] = plain[s];
-            debts.owed[start] = owed[s];
-        }
+        Debts debts(code_.size() + 1);
+        for (size_t s = 0; s < count; ++s)
+            debts[static_cast<size_t>(shapes_[s].start)] = {defers_[s], owes_[s], adopts_[s],
+                                                            pays_[s],   plain[s], owed[s]};
         return debts;
     }
 

@@ -19,15 +19,18 @@ struct Owed {
     bool operator==(const Owed&) const = default;
 };
 
-struct Debts {
-    // All by the first instruction of a group.
-    std::vector<bool> defers;         // of a branch: it owes its answer
-    std::vector<RegisterSet> owes;    // the temporaries that the group owes a handle rather than settle
-    std::vector<RegisterSet> adopts;  // of a jump: the registers that start to be owed what they hold
-    std::vector<RegisterSet> pays;    // the handles that are paid before the group, which could not carry them
-    std::vector<RegisterSet> plain;   // the registers owed something that hold a number or null, and no object
-    std::vector<Owed> owed;           // what the group's steps owe, and at the end of the code what is left
+// Of a group, and at the end of the code of what is left.
+struct GroupDebts {
+    bool defers = false;      // of a branch: it owes its answer
+    RegisterSet owes = {};    // the temporaries that the group owes a handle rather than settle
+    RegisterSet adopts = {};  // of a jump: the registers that start to be owed what they hold
+    RegisterSet pays = {};    // the handles that are paid before the group, which could not carry them
+    RegisterSet plain = {};   // the registers owed something that hold a number or null, and no object
+    Owed owed = {};           // what the group's steps owe
 };
+
+// By the first instruction of each group, and the one behind the end of the code.
+using Debts = std::vector<GroupDebts>;
 
 // A debt travels along every path from where it starts as long as the groups on the way neither read its register nor
 // let anything look, until one writes the register. One to a handle also needs the slot or register that holds the

@@ -68,12 +68,12 @@ public:
         while (index < std::ssize(code_)) {
             if (index - line_start_ >= kMaxStraightLength) BreakLine(index);
             Group group = groups.At(index);
-            group.branch_defers = debts_.defers[index];
-            group.owes = debts_.owes[index];
-            group.plain = debts_.plain[index];
+            group.branch_defers = debts_[index].defers;
+            group.owes = debts_[index].owes;
+            group.plain = debts_[index].plain;
             if (index == 0) FindEntrySave(group);
             BeginGroup(index);
-            if (const RegisterSet pays = debts_.pays[index]; pays.any())
+            if (const RegisterSet pays = debts_[index].pays; pays.any())
                 writer_.Write(PayStep()).immediate.int_value = static_cast<ZILLong>(pays.to_ulong());
             if (IsRestoreBeforeReturn(group, index)) {
                 const int end = WriteRestoreAndReturn(index);
@@ -91,7 +91,7 @@ public:
         // The interpreter enters a group that is owed handles by a step that makes what the registers hold the debt.
         std::vector<int> entry_steps(code_.size(), -1);
         for (size_t i = 0; i < code_.size(); ++i) {
-            const uint32_t shares = debts_.owed[i].shares;
+            const uint32_t shares = debts_[i].owed.shares;
             if (first_steps_[i] < 0 || shares == 0) continue;
             const Step& first = writer_.At(first_steps_[i]);
             writer_.BeginGroup(first.address, first.position);
@@ -118,14 +118,14 @@ private:
     // debts of the registers that it has not yet written (DestroyPaying); a step that pays some first, or settles a
     // temporary, owes it no more to the steps after it, which would otherwise give it a handle it has let go.
     void OweDebt(int index) {
-        const Owed& owed = debts_.owed[index];
+        const Owed& owed = debts_[index].owed;
         auto done = static_cast<uint32_t>(0);
         for (int i = first_steps_[index]; i < writer_.StepCount(); ++i) {
             Step& step = writer_.At(i);
             step.answers = owed.answers & ~done;
             step.answer_values = owed.answer_values & ~done;
             step.shares = owed.shares & ~done;
-            if (i == first_steps_[index]) done |= static_cast<uint32_t>(debts_.pays[index].to_ulong());
+            if (i == first_steps_[index]) done |= static_cast<uint32_t>(debts_[index].pays.to_ulong());
             done |= writer_.Settles(i);
         }
     }
@@ -149,7 +149,7 @@ private:
 
     void WriteGroup(const Group& group, int index) {
         const Instruction& last = code_[group.end - 1];
-        if (const RegisterSet adopts = debts_.adopts[index]; adopts.any())
+        if (const RegisterSet adopts = debts_[index].adopts; adopts.any())
             writer_.Write(AdoptStep()).immediate.int_value = static_cast<ZILLong>(adopts.to_ulong());
         Step& step =
             group.effect == Group::kNone ? WriteSingle(last, addresses_[group.end]) : writer_.WriteEffect(group);
@@ -201,7 +201,7 @@ private:
     bool IsRestoreBeforeReturn(const Group& group, int index) const {
         const Instruction& restore = code_[index];
         if (group.effect != Group::kNone || group.end != index + 1 || group.end >= std::ssize(code_)) return false;
-        if (code_[group.end].family != kOpRet || is_target_[group.end] || debts_.pays[group.end].any()) return false;
+        if (code_[group.end].family != kOpRet || is_target_[group.end] || debts_[group.end].pays.any()) return false;
         const CodeOperand& operand = restore.operands[0];
         return (restore.family == kOpPop && operand.IsRegister()) || (restore.family == kOpPopr && operand.second > 0);
     }
