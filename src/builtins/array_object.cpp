@@ -8,12 +8,6 @@ namespace {
 using zarvel::CopyOrNull;
 using zarvel::MovedValue;
 
-constexpr int32_t kGrowthStep = 32;
-// A buffer is given up when the elements need less than this part of it.
-constexpr int32_t kSparseFactor = 4;
-
-int32_t CapacityFor(int32_t length) { return kGrowthStep * (length / kGrowthStep + 1); }
-
 void CheckLength(int64_t length) {
     if (length > kMaxArrayLength) throw std::bad_alloc();
 }
@@ -110,10 +104,10 @@ void ZILArray_Resize(ZILArray* array, int32_t length) {
     if (length <= 0) return ZILArray_Clear(array);
     CheckLength(length);
     DropElementsFrom(array, length);
-    const int32_t capacity = CapacityFor(length);
+    const int32_t capacity = ZILArray_CapacityFor(length);
     if (capacity > array->reserved) {
         Reserve(array, std::max(capacity, std::min(array->reserved * 2, kMaxArrayLength)));
-    } else if (capacity < array->reserved / kSparseFactor) {
+    } else if (capacity < array->reserved / kArraySparseFactor) {
         Reserve(array, capacity);
     }
     AddNullsUpTo(array, length);

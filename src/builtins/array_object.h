@@ -43,6 +43,26 @@ void ZILArray_Clear(ZILArray* array);
 // The element, without a reference added; the null handle when there is none at the index.
 ZILHandle* ZILArray_Get(const ZILArray* array, int32_t index);
 
+// The capacity that resizing to the length gives. A buffer is given up when the elements need less than a
+// kArraySparseFactor'th part of it.
+inline constexpr int32_t kArrayGrowthStep = 32;
+inline constexpr int32_t kArraySparseFactor = 4;
+inline int32_t ZILArray_CapacityFor(int32_t length) { return kArrayGrowthStep * (length / kArrayGrowthStep + 1); }
+
+// Whether the array can take one more element at its end without allocating.
+inline bool ZILArray_CanAppendInPlace(const ZILArray* array) {
+    const int32_t capacity = ZILArray_CapacityFor(array->length + 1);
+    return array->length < kMaxArrayLength && capacity <= array->reserved &&
+           capacity >= array->reserved / kArraySparseFactor;
+}
+
+// Appends the value, which takes over the caller's reference, as growing the array by a slot and storing it there
+// would. The array must be able to take it in place.
+inline void ZILArray_AppendInPlace(ZILArray* array, ZILHandle* value) {
+    array->items[array->length++] = value;
+    array->capacity = ZILArray_CapacityFor(array->length);
+}
+
 // The cold half of ZILArray_Slot.
 ZILHandle** ZILArray_GrowToSlot(ZILArray* array, int32_t index);
 

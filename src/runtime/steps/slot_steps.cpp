@@ -193,12 +193,35 @@ struct StoreShared {
     }
 };
 
+// A store into an element at the array's end grows the array by it, where that needs no memory.
+template <class Number>
+ZILError PutElement(Cursor c, Number value) {
+    const ZILHandle* array_handle = c.top[c.step->second.index];
+    const ZILHandle* index_handle = c.top[c.step->second.member];
+    if (array_handle->type != type_array || index_handle->type != type_int) return c.Leave();
+    ZILArray* array = array_handle->array;
+    const ZILLong index = index_handle->int_value;
+    if (array->Has(index)) {
+        c.located = array->items + index;
+        return PutNumber<Via::Located>(c, value);
+    }
+    if (index != array->length || !ZILArray_CanAppendInPlace(array) || !c.state->handles.HasFree()) return c.Leave();
+    ZILHandle* handle = c.state->handles.TakeFree(kTypeOf<Number>);
+    ValueOf<Number>(handle) = value;
+    ZILArray_AppendInPlace(array, handle);
+    return c.Done();
+}
+
 template <auto kType, auto kSource, auto kDestination>
 struct Store {
     static ZILError Run(Cursor c) {
         NumberOfType<kType> value;
         c.Read<kSource>(c.step->first, value);
-        return PutNumber<kDestination>(c, value);
+        if constexpr (kDestination == Via::Element) {
+            return PutElement(c, value);
+        } else {
+            return PutNumber<kDestination>(c, value);
+        }
     }
 };
 
@@ -469,7 +492,9 @@ StepHandler CheckTypeStep(Via value, bool allows_null) {
 
 StepHandler StoreStep(int type, Via source, Via destination) {
     using Source = OneOf<Via::Accumulator, Via::Immediate>;
-    return Select<Store>::By(AnyType{type}, Source{source}, AnyDestination{destination});
+    using Destination =
+        OneOf<Via::Register, Via::Stack, Via::Member, Via::Located, Via::Pushed, Via::Temporary, Via::Element>;
+    return Select<Store>::By(AnyType{type}, Source{source}, Destination{destination});
 }
 
 StepHandler StoreSharedStep(int type, Via source, Via destination) {

@@ -43,6 +43,7 @@ enum class Via {
     Located,      // the slot that an earlier step found
     Pushed,       // a new slot on top of the stack
     Temporary,    // register index, which nothing reads any more; what it held must outlive the step
+    Element,      // of the array in stack slot index, at the index in stack slot member; a store appends to it
 };
 
 struct Access {

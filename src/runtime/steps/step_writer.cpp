@@ -49,6 +49,17 @@ bool Contains(const Node* tree, const Node* node) {
     return tree && (tree == node || Contains(tree->left, node) || Contains(tree->right, node));
 }
 
+// An element of an array on the stack, at an index on the stack, which a store of a number finds itself, so that it
+// may append.
+bool IsElementOnStack(const Node* node) {
+    return node && node->kind == Node::kElement && node->left->kind == Node::kStack && IsNearOnStack(*node->left) &&
+           IsNearOnStack(*node->right);
+}
+
+StepWriter::Argument ElementOnStack(const Node& node) {
+    return {Via::Element, {node.left->index, node.right->Original().index}};
+}
+
 bool Commutes(const Node& node) {
     using enum Operation;
     const Operation operation = node.operation;
@@ -191,7 +202,9 @@ void StepWriter::WriteSurelyEffectiveOperands(const Group& group, Argument& firs
     const Node* value = group.value;
     if (group.effect == Group::kAssign && !value->IsHandle() && !IsCopyOfUnknown(*value)) {
         first = NumberBefore(group.destination, *value, value->type);
-        second = group.destination ? LocateSurely(*group.destination) : Argument{Via::Pushed};
+        second = !group.destination                                             ? Argument{Via::Pushed}
+                 : IsElementOnStack(group.destination) && group.shares_with < 0 ? ElementOnStack(*group.destination)
+                                                                                : LocateSurely(*group.destination);
     } else if (group.effect == Group::kAssign) {
         first = FoundSurely(value->Original());
         second = group.destination ? LocateSurely(*group.destination) : Argument{Via::Pushed};
@@ -263,7 +276,7 @@ Step& StepWriter::Assign(const Node& value, const Node* destination, bool spares
     };
     if (!value.IsHandle() && value.type != type_var) {
         const Argument from = NumberBefore(destination, value, value.type);
-        const Argument to = locate_destination();
+        const Argument to = IsElementOnStack(destination) ? ElementOnStack(*destination) : locate_destination();
         return Write(StoreStep(value.type, from.via, to.via), from, to);
     }
 

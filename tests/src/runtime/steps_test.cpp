@@ -3,6 +3,7 @@
 #include <random>
 
 #include "assembler.h"
+#include "builtins/array_object.h"
 #include "probe_class.h"
 #include "runtime/state.h"
 
@@ -220,6 +221,30 @@ TEST(Steps, OweHandlesThatAnObjectSeesAsTheInstructionsLeaveThem) {
     const std::string interpreted = run(false);
     EXPECT_EQ(run(true), interpreted);
     EXPECT_TRUE(interpreted.starts_with("7 ")) << interpreted;
+}
+
+// A store at an array's end grows it in place, as the instructions would, and leaves it to them where that needs memory
+// or leaves a gap.
+TEST(Steps, AppendToAnArrayAsTheInstructionsGrowIt) {
+    const std::string code =
+        "alloca %int, 0, r6; pushm 2; move r6, (sp+1); copyh #0, (sp+0);"
+        "fill: move (sp+1), r5; move (sp+0), r7; copyh #2, (r5+r7); incl (sp+0);"
+        "move (sp+1), r5; move (sp+0), r7; copy (sp+0), r3; mull r3, r3; copy r3, (r5+r7); incl (sp+0);"
+        "moveh #100, r3; csltl r3, (sp+0), r3; tstne r3, @fill;"
+        "incl (sp+0); move (sp+1), r5; move (sp+0), r7; copyh #0.5, (r5+r7); incl (sp+0);"
+        "more: move (sp+1), r5; move (sp+0), r7; copyh #3, (r5+r7); incl (sp+0);"
+        "moveh #200, r3; csltl r3, (sp+0), r3; tstne r3, @more; popm 2; size r6, r1";
+    const auto run = [&](bool use_steps) {
+        test::Assembler vm(use_steps);
+        std::string result = vm.Run(code);
+        result += " " + Census(vm.State());
+        ZILHandle* array = vm.State()->context->registers[6];
+        result += " " + std::to_string(array->array->capacity) + "/" + std::to_string(array->array->reserved);
+        return result + " " + std::to_string(vm.State()->instruction_counter) + " " + vm.Describe(array);
+    };
+    const std::string interpreted = run(false);
+    EXPECT_EQ(run(true), interpreted);
+    EXPECT_TRUE(interpreted.starts_with("200 ")) << interpreted;
 }
 
 }  // namespace
