@@ -190,7 +190,7 @@ struct Return {
         const int32_t address = *entry;
         if (address == kNativeEntry) return c.Leave();
         context->call_top = entry + 1;
-        return c.GoToInCode(address, c.step->cost);
+        return c.ReturnToAddress(address, c.step->cost);
     }
 };
 
@@ -223,7 +223,7 @@ ZILError ReturnAfterRestore(Cursor c) {
     if (entry == context->call_stack_end || *entry == kNativeEntry) [[unlikely]]
         return c.LeaveAt(c.step->immediate.int_value, c.step->position + 1);
     context->call_top = entry + 1;
-    return c.GoToInCode(*entry, c.step->cost);
+    return c.ReturnToAddress(*entry, c.step->cost);
 }
 
 // The rest of the restore once a payload has died.
@@ -256,7 +256,7 @@ struct RestoreAndReturn {
         if (!target) [[unlikely]]
             return ReturnAfterRestore(c);
         ++c.state->context->call_top;
-        return c.EnterCounting(c.step->cost - target->position, target);
+        return c.ReturnTo(c.step->cost - target->position, target);
     }
 };
 

@@ -228,6 +228,22 @@ struct Cursor {
     // To a step that the handler has looked up itself, as GoToInCode does.
     ZILError EnterCounting(int cost, Step* target) { return CountAndEnter(cost, target); }
 
+    // The same for a return, which need not watch the deadline: returns in a row are no more than the calls before
+    // them, and each of those did.
+    ZILError ReturnTo(int cost, Step* target) {
+        step = target;
+        state->instruction_counter += cost;
+        return Enter(step);
+    }
+
+    // To a return address, as GoToInCode goes there.
+    ZILError ReturnToAddress(int32_t address, int cost) {
+        Step* target = state->step_entries.data()[address];
+        if (!target) [[unlikely]]
+            return LeaveAt(address, cost);
+        return ReturnTo(cost - target->position, target);
+    }
+
 private:
     ZILError CountAndEnter(int cost, Step* target) {
         step = target;
