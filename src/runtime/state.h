@@ -79,7 +79,8 @@ struct ZILState {
     ZILLong type_interface_version = 0;
 
     // Execution.
-    ZILContext* context = nullptr;  // the current one
+    ZILContext* context = nullptr;      // the current one
+    ZILContext* run_context = nullptr;  // the one that the innermost run of the interpreter began in
     ZILContext* root_context = nullptr;
     ZILContext* first_context = nullptr;
     ZILHandle* thrown_object = nullptr;

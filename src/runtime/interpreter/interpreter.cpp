@@ -12,7 +12,10 @@ namespace {
 class RunScope {
 public:
     RunScope(ZILState* state, ZILContext* context)
-        : state_(state), context_(context), outer_context_(std::exchange(state->context, context)) {
+        : state_(state),
+          context_(context),
+          outer_context_(std::exchange(state->context, context)),
+          outer_run_context_(std::exchange(state->run_context, context)) {
         ++state->run_depth;
         state->running = true;
     }
@@ -20,6 +23,7 @@ public:
     ~RunScope() {
         while (state_->context != context_) instructions::LeaveThread(state_);
         state_->context = outer_context_;
+        state_->run_context = outer_run_context_;
         state_->running = --state_->run_depth > 0;
     }
 
@@ -30,6 +34,7 @@ private:
     ZILState* state_;
     ZILContext* context_;
     ZILContext* outer_context_;
+    ZILContext* outer_run_context_;
 };
 
 ZILError RunToFault(Machine& machine) {

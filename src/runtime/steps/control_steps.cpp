@@ -3,6 +3,7 @@
 #include <array>
 
 #include "runtime/calls.h"
+#include "runtime/limits.h"
 #include "runtime/native_call.h"
 #include "runtime/steps/cursor.h"
 #include "runtime/values.h"
@@ -194,6 +195,55 @@ struct Return {
     }
 };
 
+// Goes on in another context, where it stands.
+ZILError SwitchTo(Cursor c, ZILContext* context, int cost) {
+    c.state->context = context;
+    c.top = context->top;
+    c.registers = context->registers;
+    return c.GoTo(context->program_counter, cost);
+}
+
+// Runs the thread from where it stands, as the instruction would; anything but the usual case is left to it.
+template <auto kThread>
+struct Resume {
+    static ZILError Run(Cursor c) {
+        ZILState* state = c.state;
+        ZILHandle* thread = *c.Slot<kThread>(c.step->first);
+        if (thread->Is(kHandleWeak) || state->program.Type(thread->type).family != kFamilyThread) return c.Leave();
+        ZILContext* context = thread->context;
+        if (context->resumer || state->thread_depth >= kMaxThreadDepth) return c.Leave();
+        ZILContext* resumer = state->context;
+        resumer->top = c.top;
+        resumer->program_counter = c.step->second.index;
+        ++state->thread_depth;
+        context->running_thread = AddRef(thread);
+        context->resumer = resumer;
+        return SwitchTo(c, context, c.step->cost);
+    }
+};
+
+// Hands r1 to the resumer and goes on there. Where letting go of the thread or of what the resumer's r1 held would
+// destroy anything, or the thread is where the run began, it is left to the instruction.
+struct Yield {
+    static ZILError Run(Cursor c) {
+        ZILState* state = c.state;
+        ZILContext* thread = state->context;
+        ZILContext* resumer = thread->resumer;
+        if (thread == state->run_context || !resumer || thread->running_thread->ref_count == 1) return c.Leave();
+        ZILHandle* value = c.registers[kResultRegister];
+        ZILHandle*& result = resumer->registers[kResultRegister];
+        if (result != value && result->ref_count == 1 && result->HasPayload()) return c.Leave();
+        thread->top = c.top;
+        thread->program_counter = c.step->second.index;
+        thread->resumer = nullptr;
+        --state->thread_depth;
+        --std::exchange(thread->running_thread, nullptr)->ref_count;
+        ZILHandle* old = std::exchange(result, AddRef(value));
+        if (--old->ref_count == 0) state->handles.GiveBack(old);
+        return SwitchTo(c, resumer, c.step->cost);
+    }
+};
+
 [[gnu::noinline]] ZILError PayThenLeave(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state) {
     PayDebt(step, registers, state, 0);
     return Cursor{step, top, registers, state, nullptr, 0, 0}.LeaveAt(step->address, step->position);
@@ -352,6 +402,8 @@ StepHandler CallMethodStep() { return Handler<CallMethod>; }
 StepHandler CallNativeStep() { return Handler<CallNativeFunctionOf>; }
 StepHandler ReturnStep() { return Handler<Return>; }
 StepHandler LeaveStep() { return Handler<Leave>; }
+StepHandler ResumeStep(Via thread) { return Select<Resume>::By(OneOf<Via::Register, Via::Stack>{thread}); }
+StepHandler YieldStep() { return Handler<Yield>; }
 StepHandler PayStep() { return Handler<Pay>; }
 
 StepHandler RestoreAndReturnStep(int count) { return Select<RestoreAndReturn>::By(CountChoice(count)); }

@@ -169,6 +169,9 @@ StepHandler ReturnStep();
 // `pop` or `popr` into first.index and up, second.index registers, and the `ret` after it, whose address is the
 // immediate.
 StepHandler RestoreAndReturnStep(int count);
+// Threads: `resume` of the thread in first.index and `yield`, with the address after them in second.index.
+StepHandler ResumeStep(Via thread);
+StepHandler YieldStep();
 StepHandler LeaveStep();
 
 }  // namespace zarvel::vm

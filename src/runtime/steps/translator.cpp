@@ -176,6 +176,12 @@ private:
             case kOpJsr: return WriteCall(operand.first, next_address);
             case kOpCalls: return WriteCall(program_.EntryOf(operand.first), next_address);
             case kOpCallm: return WriteWith(CallMethodStep(), 0, next_address, instruction.operands[1].first);
+            case kOpResume:
+                if (operand.IsRegister()) return WriteWith(ResumeStep(Via::Register), operand.first, next_address);
+                if (operand.kind == ZILOperandKind::Stack && IsRegister(operand.first))
+                    return WriteWith(ResumeStep(Via::Stack), operand.first, next_address);
+                return writer_.Write(LeaveStep());
+            case kOpYield: return WriteWith(YieldStep(), 0, next_address);
             case kOpCalln:
                 if (!program_.HasType(operand.first)) return writer_.Write(LeaveStep());
                 return WriteWith(CallNativeStep(), operand.first, next_address, instruction.operands[1].first);

@@ -247,4 +247,29 @@ TEST(Steps, AppendToAnArrayAsTheInstructionsGrowIt) {
     EXPECT_TRUE(interpreted.starts_with("200 ")) << interpreted;
 }
 
+// Resuming a thread and yielding go on in the other context as the instructions would, and leave it to them when an
+// object would die on the way: here the one in the resumer's r1, every seventh round. More rounds than threads may be
+// resumed at once.
+TEST(Steps, SwitchThreadsAsTheInstructionsDo) {
+    const std::string code =
+        "copyh #1, r3; push r3; newctx %Thread, &count, 1, r4; pop; pushm 2; copyh #0, (sp+0); copyh #0, (sp+1);"
+        "loop: resume r4; addl r1, (sp+1); incl (sp+0); copy (sp+0), r3; moveh #7, r5; modl r5, r3;"
+        "tstne r3, @test; alloc %Box, r1;"
+        "test: moveh #5000, r3; csltl r3, (sp+0), r3; tstne r3, @loop; popm 1; pop r1";
+    const auto run = [&](bool use_steps) {
+        test::Assembler vm(use_steps);
+        vm.AddClass("Box", 1);
+        vm.AddType("Thread", kFamilyThread);
+        vm.Define(
+            "count",
+            "again: copy (sp+0), r1; inc (sp+0); yield; push; copy (sp+1), r1; inc (sp+1); yield; pop; bra @again");
+        std::string result = vm.Run(code);
+        result += " " + Census(vm.State());
+        return result + " " + std::to_string(vm.State()->instruction_counter);
+    };
+    const std::string interpreted = run(false);
+    EXPECT_EQ(run(true), interpreted);
+    EXPECT_TRUE(interpreted.starts_with("12502500 ")) << interpreted;
+}
+
 }  // namespace
