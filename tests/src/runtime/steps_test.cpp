@@ -196,6 +196,25 @@ TEST(Steps, GiveTheResultsFaultsAndCountsOfTheInterpreter) {
     EXPECT_EQ(stepped.Terminate(), interpreted.Terminate());  // the code makes a cycle now and then
 }
 
+// What the code answers, then the census and the instruction count, by the interpreter alone or with steps, and what
+// `more` has to add. `prepare` readies the machine first.
+template <class Prepare, class More>
+std::string Outcome(bool use_steps, const std::string& code, Prepare prepare, More more) {
+    test::Assembler vm(use_steps);
+    prepare(vm);
+    std::string result = vm.Run(code);
+    result += " " + Census(vm.State()) + " " + std::to_string(vm.State()->instruction_counter);
+    return result + more(vm);
+}
+
+// The code gives the interpreter's outcome with steps, and the interpreter's starts as expected.
+template <class Prepare, class More>
+void ExpectTheInterpretersOutcome(const std::string& code, const std::string& start, Prepare prepare, More more) {
+    const std::string interpreted = Outcome(false, code, prepare, more);
+    EXPECT_EQ(Outcome(true, code, prepare, more), interpreted);
+    EXPECT_TRUE(interpreted.starts_with(start)) << interpreted;
+}
+
 // Objects that die while a loop's steps owe its temporaries handles (a constant, a slot's handle, the number that a
 // store shares with a temporary) find every register and count as the instructions leave them, and so does the host.
 TEST(Steps, OweHandlesThatAnObjectSeesAsTheInstructionsLeaveThem) {
@@ -207,20 +226,16 @@ TEST(Steps, OweHandlesThatAnObjectSeesAsTheInstructionsLeaveThem) {
         "copyh #0, (r5+r7); incl (sp+0);"
         "test: moveh #300, r3; csltl r3, (sp+0), r3; tstne r3, @top; popm 3; move r4, r1";
     std::string seen;
-    test::Probe::on_destroy = nullptr;
-    const auto run = [&](bool use_steps) {
-        test::Assembler vm(use_steps);
+    const auto prepare = [&](test::Assembler& vm) {
         vm.AddNativeClass(test::Probe::Proc, "Probe");
         seen.clear();
-        test::Probe::on_destroy = [&](const int*) { seen += Census(vm.State()) + "\n"; };
-        std::string result = vm.Run(code);
-        result += " " + Census(vm.State());
-        test::Probe::on_destroy = nullptr;
-        return result + "\n" + seen;
+        test::Probe::on_destroy = [&seen, state = vm.State()](const int*) { seen += Census(state) + "\n"; };
     };
-    const std::string interpreted = run(false);
-    EXPECT_EQ(run(true), interpreted);
-    EXPECT_TRUE(interpreted.starts_with("7 ")) << interpreted;
+    const auto deaths = [&](test::Assembler&) {
+        test::Probe::on_destroy = nullptr;
+        return "\n" + seen;
+    };
+    ExpectTheInterpretersOutcome(code, "7 ", prepare, deaths);
 }
 
 // A store at an array's end grows it in place, as the instructions would, and leaves it to them where that needs memory
@@ -234,17 +249,13 @@ TEST(Steps, AppendToAnArrayAsTheInstructionsGrowIt) {
         "incl (sp+0); move (sp+1), r5; move (sp+0), r7; copyh #0.5, (r5+r7); incl (sp+0);"
         "more: move (sp+1), r5; move (sp+0), r7; copyh #3, (r5+r7); incl (sp+0);"
         "moveh #200, r3; csltl r3, (sp+0), r3; tstne r3, @more; popm 2; size r6, r1";
-    const auto run = [&](bool use_steps) {
-        test::Assembler vm(use_steps);
-        std::string result = vm.Run(code);
-        result += " " + Census(vm.State());
+    const auto array = [](test::Assembler& vm) {
         ZILHandle* array = vm.State()->context->registers[6];
-        result += " " + std::to_string(array->array->capacity) + "/" + std::to_string(array->array->reserved);
-        return result + " " + std::to_string(vm.State()->instruction_counter) + " " + vm.Describe(array);
+        return " " + std::to_string(array->array->capacity) + "/" + std::to_string(array->array->reserved) + " " +
+               vm.Describe(array);
     };
-    const std::string interpreted = run(false);
-    EXPECT_EQ(run(true), interpreted);
-    EXPECT_TRUE(interpreted.starts_with("200 ")) << interpreted;
+    ExpectTheInterpretersOutcome(
+        code, "200 ", [](test::Assembler&) {}, array);
 }
 
 // Resuming a thread and yielding go on in the other context as the instructions would, and leave it to them when an
@@ -256,20 +267,14 @@ TEST(Steps, SwitchThreadsAsTheInstructionsDo) {
         "loop: resume r4; addl r1, (sp+1); incl (sp+0); copy (sp+0), r3; moveh #7, r5; modl r5, r3;"
         "tstne r3, @test; alloc %Box, r1;"
         "test: moveh #5000, r3; csltl r3, (sp+0), r3; tstne r3, @loop; popm 1; pop r1";
-    const auto run = [&](bool use_steps) {
-        test::Assembler vm(use_steps);
+    const auto prepare = [](test::Assembler& vm) {
         vm.AddClass("Box", 1);
         vm.AddType("Thread", kFamilyThread);
         vm.Define(
             "count",
             "again: copy (sp+0), r1; inc (sp+0); yield; push; copy (sp+1), r1; inc (sp+1); yield; pop; bra @again");
-        std::string result = vm.Run(code);
-        result += " " + Census(vm.State());
-        return result + " " + std::to_string(vm.State()->instruction_counter);
     };
-    const std::string interpreted = run(false);
-    EXPECT_EQ(run(true), interpreted);
-    EXPECT_TRUE(interpreted.starts_with("12502500 ")) << interpreted;
+    ExpectTheInterpretersOutcome(code, "12502500 ", prepare, [](test::Assembler&) { return std::string(); });
 }
 
 }  // namespace
