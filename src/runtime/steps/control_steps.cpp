@@ -238,8 +238,7 @@ struct Yield {
         thread->resumer = nullptr;
         --state->thread_depth;
         --std::exchange(thread->running_thread, nullptr)->ref_count;
-        ZILHandle* old = std::exchange(result, AddRef(value));
-        if (--old->ref_count == 0) state->handles.GiveBack(old);
+        ReleaseNumber(state, std::exchange(result, AddRef(value)));
         return SwitchTo(c, resumer, c.step->cost);
     }
 };

@@ -45,6 +45,11 @@ inline bool DiesUnseen(const ZILHandle* dead) {
     return true;
 }
 
+// Lets go of a handle that has no payload to destroy should this be its last reference.
+inline void ReleaseNumber(ZILState* state, ZILHandle* handle) {
+    if (--handle->ref_count == 0) state->handles.GiveBack(handle);
+}
+
 // Pays what the step owes, unless nothing can see the object die, destroys it and owes again.
 void DestroyPaying(const Step* step, ZILHandle** registers, ZILState* state, ZILHandle* dead, uint32_t spared = 0);
 
@@ -225,11 +230,8 @@ struct Cursor {
         return ZIL_No_Exception;
     }
 
-    // To a step that the handler has looked up itself, as GoToInCode does.
-    ZILError EnterCounting(int cost, Step* target) { return CountAndEnter(cost, target); }
-
-    // The same for a return, which need not watch the deadline: returns in a row are no more than the calls before
-    // them, and each of those did.
+    // To a step that the handler has looked up itself, as GoToInCode does, for a return, which need not watch the
+    // deadline: returns in a row are no more than the calls before them, and each of those did.
     ZILError ReturnTo(int cost, Step* target) {
         step = target;
         state->instruction_counter += cost;

@@ -134,11 +134,6 @@ ZILError PutNumber(Cursor c, Number value, ZILHandle** owed = nullptr) {
     return c.DonePutting<kDestination>(slot, handle);
 }
 
-// Gives a handle back that nothing holds any more. It holds no payload, or would not have been put into a temporary.
-inline void ReleaseNumber(ZILState* state, ZILHandle* handle) {
-    if (--handle->ref_count == 0) state->handles.GiveBack(handle);
-}
-
 // The temporary and the slot end sharing one number, as after the temporary has been computed and moved. Whichever of
 // them holds a number of its own lends its cell.
 // With an `owed` place, that also gets the number, which the temporary is then owed (see StoreOwing).
