@@ -52,12 +52,11 @@ bool Contains(const Node* tree, const Node* node) {
 // An element of an array on the stack, at an index on the stack, which a store of a number finds itself, so that it
 // may append.
 bool IsElementOnStack(const Node* node) {
-    return node && node->kind == Node::kElement && node->left->kind == Node::kStack && IsNearOnStack(*node->left) &&
-           IsNearOnStack(*node->right);
+    return node && node->kind == Node::kElement && IsNearOnStack(*node->left) && IsNearOnStack(*node->right);
 }
 
 StepWriter::Argument ElementOnStack(const Node& node) {
-    return {Via::Element, {node.left->index, node.right->Original().index}};
+    return {Via::Element, {node.left->Original().index, node.right->Original().index}};
 }
 
 bool Commutes(const Node& node) {
