@@ -3,7 +3,9 @@
 #include "builtins/array_object.h"
 #include "builtins/string_object.h"
 #include "builtins/table_object.h"
+#include "runtime/memory.h"
 #include "runtime/steps/cursor.h"
+#include "zilapi.h"
 
 namespace zarvel::vm {
 namespace {
@@ -421,6 +423,24 @@ struct PopIntoRegister {
     }
 };
 
+// `alloc` of a script class, whose type is the immediate, into register first.index. An allocator of the host's, which
+// might do anything, and one that refuses, are left to the instruction.
+struct NewObject {
+    static ZILError Run(Cursor c) {
+        ZILState* state = c.state;
+        const ZILTypeInfo& type = state->program.Type(c.step->immediate.int_value);
+        if (!type.IsScriptClass() || (state->alloc_proc != FixMem_Alloc && state->alloc_proc != ZILDefaultAlloc))
+            return c.Leave();
+        ZILHandle* object = nullptr;
+        try {
+            object = NewScriptObject(state, type.type_id, type.instance_size);
+        } catch (const std::bad_alloc&) {
+            return c.Leave();
+        }
+        return c.DoneReleasing(std::exchange(c.registers[c.step->first.index], object));
+    }
+};
+
 }  // namespace
 
 ZILHandle** DestroyWhilePopping(const Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
@@ -527,6 +547,7 @@ StepHandler ShareStep(Via source, Via destination) {
 StepHandler PushNullsStep(int count) { return Select<PushNulls>::By(CountChoice(count)); }
 StepHandler PushRegistersStep(int count) { return Select<PushRegisters>::By(CountChoice(count)); }
 StepHandler PopIntoRegisterStep() { return Handler<PopIntoRegister>; }
+StepHandler NewObjectStep() { return Handler<NewObject>; }
 StepHandler PopRegistersStep(int count) { return Select<PopSlots>::By(OneOf<true>{true}, CountChoice(count)); }
 
 StepHandler DropStep(int count) { return Select<PopSlots>::By(OneOf<false>{false}, CountChoice(count)); }

@@ -150,6 +150,8 @@ StepHandler PopRegistersStep(int count);
 // pop into register first.index, which lets go of what it held while the slot is still on the stack.
 StepHandler PopIntoRegisterStep();
 StepHandler DropStep(int count);
+// `alloc` of the script class whose type is the immediate into register first.index.
+StepHandler NewObjectStep();
 
 // Control. A call has its return address in second.index, and the callee's address or member index in the immediate.
 // With a settle, first.member is the register that gets the comparison's answer as an int. A branch that defers it

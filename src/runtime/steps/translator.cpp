@@ -171,6 +171,7 @@ private:
             case kOpPop:
                 return operand.IsRegister() ? WriteWith(PopIntoRegisterStep(), operand.first, 1)
                                             : writer_.Write(LeaveStep());
+            case kOpAlloc: return WriteNewObject(operand, instruction.operands[1]);
             case kOpBra: return writer_.Write(JumpStep());
             case kOpRet: return writer_.Write(ReturnStep());
             case kOpJsr: return WriteCall(operand.first, next_address);
@@ -219,6 +220,13 @@ private:
         const int ret = index + 1;
         WriteWith(RestoreAndReturnStep(count), operand.first, count, addresses_[ret]).cost = ret + 1 - line_start_;
         return ret + 1;
+    }
+
+    Step& WriteNewObject(const CodeOperand& type, const CodeOperand& destination) {
+        if (!program_.HasType(type.first) || !program_.Type(type.first).IsScriptClass() || !destination.IsRegister() ||
+            !IsRegister(destination.first))
+            return writer_.Write(LeaveStep());
+        return WriteWith(NewObjectStep(), destination.first, 0, type.first);
     }
 
     Step& WriteWith(StepHandler handler, int first, int second, int immediate = 0) {

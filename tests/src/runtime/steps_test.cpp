@@ -6,6 +6,7 @@
 #include "builtins/array_object.h"
 #include "probe_class.h"
 #include "runtime/state.h"
+#include "zilapi.h"
 
 namespace {
 
@@ -256,6 +257,42 @@ TEST(Steps, AppendToAnArrayAsTheInstructionsGrowIt) {
     };
     ExpectTheInterpretersOutcome(
         code, "200 ", [](test::Assembler&) {}, array);
+}
+
+// A new object replaces what the register held as the instruction's does, so that the one before dies there, and the
+// census that its native member takes as it dies is the instructions'. An allocator of the host's, which could look at
+// the stack, is left to them.
+TEST(Steps, CreateObjectsAsTheInstructionsDo) {
+    const std::string code =
+        "alloca %var, 0, r6; pushm 2; copyh #0, (sp+0); fill: allocn %Probe, r5; move (sp+0), r7; move r5, (r6+r7);"
+        "ldz r5; incl (sp+0); moveh #300, r3; csltl r3, (sp+0), r3; tstne r3, @fill;"
+        "copyh #0, (sp+0); move r6, (sp+1); ldz r6; ldz r7; bra @test;"
+        "top: push; alloc %Box, r5; pop; move (sp+1), r6; move (sp+0), r7; move (r6+r7), r4; move r4, (r5+1); ldz r4;"
+        "copy (sp+0), (r5+0); copyh #0, (r6+r7); incl (sp+0);"
+        "test: moveh #300, r3; csltl r3, (sp+0), r3; tstne r3, @top; popm 2; copy (r5+0), r1";
+    static std::string seen;
+    for (const bool hosts_allocator : {false, true}) {
+        const auto prepare = [&](test::Assembler& vm) {
+            vm.AddClass("Box", 2);
+            vm.AddNativeClass(test::Probe::Proc, "Probe");
+            seen.clear();
+            test::Probe::on_destroy = [state = vm.State()](const int*) { seen += Census(state) + "\n"; };
+            if (hosts_allocator) {
+                vm.State()->alloc_proc = [](ZILState* state, int size) {
+                    if (state->context) {
+                        seen += "allocates over " + std::to_string(state->context->DataStackDepth()) + " slots with " +
+                                Census(state) + "\n";
+                    }
+                    return ZILDefaultAlloc(state, size);
+                };
+            }
+        };
+        const auto deaths = [&](test::Assembler&) {
+            test::Probe::on_destroy = nullptr;
+            return "\n" + std::exchange(seen, {});
+        };
+        ExpectTheInterpretersOutcome(code, "299 ", prepare, deaths);
+    }
 }
 
 // Resuming a thread and yielding go on in the other context as the instructions would, and leave it to them when an
