@@ -423,14 +423,62 @@ struct PopIntoRegister {
     }
 };
 
+// Whether allocating runs nothing but the pools' own code, which looks at nothing.
+bool AllocatesQuietly(const ZILState* state) {
+    return state->alloc_proc == FixMem_Alloc || state->alloc_proc == ZILDefaultAlloc;
+}
+
+// `stradd`: the string in the second slot gets the one in the first appended. A constant, which the instruction would
+// copy first, and memory that is refused, are left to it.
+template <auto kSource, auto kDestination>
+struct AppendText {
+    static ZILError Run(Cursor c) {
+        ZILHandle** source = c.Slot<kSource>(c.step->first);
+        ZILHandle** destination = c.Slot<kDestination>(c.step->second);
+        if ((*source)->type != type_string || (*destination)->type != type_string) return c.Leave();
+        if ((*destination)->Is(kHandleConstant) || !AllocatesQuietly(c.state)) return c.Leave();
+        try {
+            ZILString_Append((*source)->string, (*destination)->string);
+        } catch (const std::bad_alloc&) {
+            return c.Leave();
+        }
+        return c.Done();
+    }
+};
+
+// `copyh` of the string constant in the immediate into the slot second.index.
+template <auto kDestination>
+struct CopyText {
+    static ZILError Run(Cursor c) {
+        if (!AllocatesQuietly(c.state)) return c.Leave();
+        ZILHandle* copy = nullptr;
+        try {
+            copy = NewString(c.state, c.step->immediate.handle->string->View());
+        } catch (const std::bad_alloc&) {
+            return c.Leave();
+        }
+        return c.DoneReleasing(std::exchange(*c.Slot<kDestination>(c.step->second), copy));
+    }
+};
+
+// `streq` and `strne` of the strings in the first slot and in the slot first.member, into register second.index.
+template <auto kFirst, auto kSecond, auto kWhenEqual>
+struct CompareText {
+    static ZILError Run(Cursor c) {
+        const ZILHandle* first = *c.Slot<kFirst>(c.step->first);
+        const ZILHandle* second = *c.Slot<kSecond>(Access{c.step->first.member, 0});
+        if (first->type != type_string || second->type != type_string) return c.Leave();
+        return PutNumber<Via::Register>(c, ZILLong{ZILString_Equal(first->string, second->string) == kWhenEqual});
+    }
+};
+
 // `alloc` of a script class, whose type is the immediate, into register first.index. An allocator of the host's, which
 // might do anything, and one that refuses, are left to the instruction.
 struct NewObject {
     static ZILError Run(Cursor c) {
         ZILState* state = c.state;
         const ZILTypeInfo& type = state->program.Type(c.step->immediate.int_value);
-        if (!type.IsScriptClass() || (state->alloc_proc != FixMem_Alloc && state->alloc_proc != ZILDefaultAlloc))
-            return c.Leave();
+        if (!type.IsScriptClass() || !AllocatesQuietly(state)) return c.Leave();
         ZILHandle* object = nullptr;
         try {
             object = NewScriptObject(state, type.type_id, type.instance_size);
@@ -548,6 +596,20 @@ StepHandler PushNullsStep(int count) { return Select<PushNulls>::By(CountChoice(
 StepHandler PushRegistersStep(int count) { return Select<PushRegisters>::By(CountChoice(count)); }
 StepHandler PopIntoRegisterStep() { return Handler<PopIntoRegister>; }
 StepHandler NewObjectStep() { return Handler<NewObject>; }
+
+StepHandler AppendTextStep(Via source, Via destination) {
+    using Place = OneOf<Via::Register, Via::Stack>;
+    return Select<AppendText>::By(Place{source}, Place{destination});
+}
+
+StepHandler CopyTextStep(Via destination) {
+    return Select<CopyText>::By(OneOf<Via::Register, Via::Stack>{destination});
+}
+
+StepHandler CompareTextStep(Via first, Via second, bool when_equal) {
+    using Place = OneOf<Via::Register, Via::Stack>;
+    return Select<CompareText>::By(Place{first}, Place{second}, OneOf<false, true>{when_equal});
+}
 StepHandler PopRegistersStep(int count) { return Select<PopSlots>::By(OneOf<true>{true}, CountChoice(count)); }
 
 StepHandler DropStep(int count) { return Select<PopSlots>::By(OneOf<false>{false}, CountChoice(count)); }

@@ -152,6 +152,12 @@ StepHandler PopIntoRegisterStep();
 StepHandler DropStep(int count);
 // `alloc` of the script class whose type is the immediate into register first.index.
 StepHandler NewObjectStep();
+// `stradd` of the string in the first slot to the one in the second; `streq` or `strne` of the strings in the first
+// slot and the slot first.member, into register second.index. A place is a register or on the stack.
+// `copyh` of the string constant in the immediate into the register or stack slot second.index.
+StepHandler CopyTextStep(Via destination);
+StepHandler AppendTextStep(Via source, Via destination);
+StepHandler CompareTextStep(Via first, Via second, bool when_equal);
 
 // Control. A call has its return address in second.index, and the callee's address or member index in the immediate.
 // With a settle, first.member is the register that gets the comparison's answer as an int. A branch that defers it

@@ -1,6 +1,7 @@
 // Turns a function into steps, group by group, and ties its branches together.
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/steps/debts.h"
 #include "runtime/steps/step_cache.h"
@@ -172,6 +173,10 @@ private:
                 return operand.IsRegister() ? WriteWith(PopIntoRegisterStep(), operand.first, 1)
                                             : writer_.Write(LeaveStep());
             case kOpAlloc: return WriteNewObject(operand, instruction.operands[1]);
+            case kOpCopyh: return WriteCopyText(operand, instruction.operands[1]);
+            case kOpStradd: return WriteAppendText(operand, instruction.operands[1]);
+            case kOpStreq:
+            case kOpStrne: return WriteCompareText(instruction);
             case kOpBra: return writer_.Write(JumpStep());
             case kOpRet: return writer_.Write(ReturnStep());
             case kOpJsr: return WriteCall(operand.first, next_address);
@@ -227,6 +232,43 @@ private:
             !IsRegister(destination.first))
             return writer_.Write(LeaveStep());
         return WriteWith(NewObjectStep(), destination.first, 0, type.first);
+    }
+
+    // A register, or a slot on the stack near enough to its top, as a step reaches it.
+    static std::optional<std::pair<Via, int>> PlaceOf(const CodeOperand& operand) {
+        if (operand.IsRegister() && IsRegister(operand.first)) return std::pair(Via::Register, operand.first);
+        if (operand.kind == ZILOperandKind::Stack && IsRegister(operand.first))
+            return std::pair(Via::Stack, operand.first);
+        return std::nullopt;
+    }
+
+    // A copy of a string constant; one of a number is part of a group.
+    Step& WriteCopyText(const CodeOperand& constant, const CodeOperand& destination) {
+        const auto to = PlaceOf(destination);
+        const auto index = static_cast<size_t>(constant.first);
+        if (!to || index >= program_.constants.size() || program_.constants[index]->type != type_string)
+            return writer_.Write(LeaveStep());
+        Step& step = WriteWith(CopyTextStep(to->first), 0, to->second);
+        step.immediate.handle = program_.constants[index];
+        return step;
+    }
+
+    Step& WriteAppendText(const CodeOperand& source, const CodeOperand& destination) {
+        const auto from = PlaceOf(source);
+        const auto to = PlaceOf(destination);
+        if (!from || !to) return writer_.Write(LeaveStep());
+        return WriteWith(AppendTextStep(from->first, to->first), from->second, to->second);
+    }
+
+    Step& WriteCompareText(const Instruction& instruction) {
+        const auto first = PlaceOf(instruction.operands[0]);
+        const auto second = PlaceOf(instruction.operands[1]);
+        const CodeOperand& result = instruction.operands[2];
+        if (!first || !second || !result.IsRegister() || !IsRegister(result.first)) return writer_.Write(LeaveStep());
+        Step& step = WriteWith(CompareTextStep(first->first, second->first, instruction.family == kOpStreq),
+                               first->second, result.first);
+        step.first.member = second->second;
+        return step;
     }
 
     Step& WriteWith(StepHandler handler, int first, int second, int immediate = 0) {

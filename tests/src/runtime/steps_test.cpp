@@ -295,6 +295,33 @@ TEST(Steps, CreateObjectsAsTheInstructionsDo) {
     }
 }
 
+// Strings are copied, appended to and compared as the instructions do, which are left a constant to append to, a
+// value that is no string, and an allocator of the host's.
+TEST(Steps, WorkWithStringsAsTheInstructionsDo) {
+    const std::string loop =
+        "pushm 3; copyh #0, (sp+0); copyh #'', (sp+1); copyh #0, (sp+2);"
+        "loop: copyh #'ab', r3; stradd r3, (sp+1); copyh #'x', r4; push; stradd (sp+2), r4; pop; stradd r4, r4;"
+        "streq r3, (sp+1), r5; addl r5, (sp+2); strne (sp+1), r4, r5; addl r5, (sp+2); moveh #'k', r7;"
+        "stradd r3, r7; incl (sp+0); moveh #200, r6; csltl r6, (sp+0), r6; tstne r6, @loop;";
+    const std::string ends[] = {"move (sp+1), r1; size r1, r1; addl (sp+2), r1; popm 3",
+                                "copyh #1, r3; stradd r3, (sp+1)"};
+    static std::string seen;
+    for (const bool hosts_allocator : {false, true}) {
+        for (const std::string& end : ends) {
+            const auto prepare = [&](test::Assembler& vm) {
+                seen.clear();
+                if (!hosts_allocator) return;
+                vm.State()->alloc_proc = [](ZILState* state, int size) {
+                    if (state->context) seen += std::to_string(state->context->DataStackDepth()) + " ";
+                    return ZILDefaultAlloc(state, size);
+                };
+            };
+            const auto allocations = [&](test::Assembler&) { return "\n" + std::exchange(seen, {}); };
+            ExpectTheInterpretersOutcome(loop + end, &end == &ends[0] ? "601 " : "!", prepare, allocations);
+        }
+    }
+}
+
 // Resuming a thread and yielding go on in the other context as the instructions would, and leave it to them when an
 // object would die on the way: here the one in the resumer's r1, every seventh round. More rounds than threads may be
 // resumed at once.
