@@ -244,9 +244,15 @@ private:
         const auto may_owe = [&](int number, std::optional<Hold> hold, bool may_be_object) {
             if (hold) shape.shares.push_back({number, *hold, may_be_object});
         };
+        // A temporary that another one then shares must hold its number for real, or the other would share the handle
+        // that it held before.
+        RegisterSet shared;
+        for (const Group::Settle& settle : group.settles) {
+            if (settle.shares_with >= 0) shared.set(static_cast<size_t>(settle.shares_with));
+        }
         for (const Group::Settle& settle : group.settles) {
             const Node& value = *settle.value;
-            if (settle.shares_with >= 0) continue;
+            if (settle.shares_with >= 0 || shared[static_cast<size_t>(settle.register_number)]) continue;
             // A number of its own is owed by value, which nothing can change.
             if (value.IsHandle())
                 may_owe(settle.register_number, HoldOf(shape, value, false),

@@ -239,6 +239,16 @@ TEST(Steps, OweHandlesThatAnObjectSeesAsTheInstructionsLeaveThem) {
     ExpectTheInterpretersOutcome(code, "7 ", prepare, deaths);
 }
 
+// A temporary that another one shares, here r4 that r3 shares, gets its number for real rather than owe it: else r3
+// would share what r4 held before, the constant.
+TEST(Steps, ShareTheNumberThatATemporaryHoldsForReal) {
+    const std::string code =
+        "moveh #97, r4; pushm 1; copyh #5, (sp+0); bra @test; top: decl (sp+0);"
+        "test: copy (sp+0), r4; incl r4; decl r4; move r4, r3; tstne r3, @top; popm 1; ldz r4; moveh #1, r1";
+    ExpectTheInterpretersOutcome(
+        code, "1 ", [](test::Assembler&) {}, [](test::Assembler&) { return std::string(); });
+}
+
 // A store at an array's end grows it in place, as the instructions would, and leaves it to them where that needs memory
 // or leaves a gap.
 TEST(Steps, AppendToAnArrayAsTheInstructionsGrowIt) {
