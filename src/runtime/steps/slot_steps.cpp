@@ -13,6 +13,7 @@ namespace {
 using AnyValue = OneOf<Via::Immediate, Via::Register, Via::Stack, Via::Member, Via::Located>;
 using AnyIndex = OneOf<Via::Accumulator, Via::Immediate, Via::Register, Via::Stack, Via::Member>;
 using AnyDestination = OneOf<Via::Register, Via::Stack, Via::Member, Via::Located, Via::Pushed, Via::Temporary>;
+using TextSlot = OneOf<Via::Register, Via::Stack>;
 
 struct LocateOnStack {
     static ZILError Run(Cursor c) {
@@ -595,23 +596,20 @@ StepHandler ShareStep(Via source, Via destination) {
 StepHandler PushNullsStep(int count) { return Select<PushNulls>::By(CountChoice(count)); }
 StepHandler PushRegistersStep(int count) { return Select<PushRegisters>::By(CountChoice(count)); }
 StepHandler PopIntoRegisterStep() { return Handler<PopIntoRegister>; }
-StepHandler NewObjectStep() { return Handler<NewObject>; }
-
-StepHandler AppendTextStep(Via source, Via destination) {
-    using Place = OneOf<Via::Register, Via::Stack>;
-    return Select<AppendText>::By(Place{source}, Place{destination});
-}
-
-StepHandler CopyTextStep(Via destination) {
-    return Select<CopyText>::By(OneOf<Via::Register, Via::Stack>{destination});
-}
-
-StepHandler CompareTextStep(Via first, Via second, bool when_equal) {
-    using Place = OneOf<Via::Register, Via::Stack>;
-    return Select<CompareText>::By(Place{first}, Place{second}, OneOf<false, true>{when_equal});
-}
 StepHandler PopRegistersStep(int count) { return Select<PopSlots>::By(OneOf<true>{true}, CountChoice(count)); }
 
 StepHandler DropStep(int count) { return Select<PopSlots>::By(OneOf<false>{false}, CountChoice(count)); }
+
+StepHandler NewObjectStep() { return Handler<NewObject>; }
+
+StepHandler CopyTextStep(Via destination) { return Select<CopyText>::By(TextSlot{destination}); }
+
+StepHandler AppendTextStep(Via source, Via destination) {
+    return Select<AppendText>::By(TextSlot{source}, TextSlot{destination});
+}
+
+StepHandler CompareTextStep(Via first, Via second, bool when_equal) {
+    return Select<CompareText>::By(TextSlot{first}, TextSlot{second}, OneOf<false, true>{when_equal});
+}
 
 }  // namespace zarvel::vm

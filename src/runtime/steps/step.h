@@ -152,10 +152,10 @@ StepHandler PopIntoRegisterStep();
 StepHandler DropStep(int count);
 // `alloc` of the script class whose type is the immediate into register first.index.
 StepHandler NewObjectStep();
-// `stradd` of the string in the first slot to the one in the second; `streq` or `strne` of the strings in the first
-// slot and the slot first.member, into register second.index. A place is a register or on the stack.
 // `copyh` of the string constant in the immediate into the register or stack slot second.index.
 StepHandler CopyTextStep(Via destination);
+// `stradd` of the string in the first slot to the one in the second; `streq` or `strne` of the strings in the first
+// slot and the slot first.member, into register second.index. A slot is a register or on the stack.
 StepHandler AppendTextStep(Via source, Via destination);
 StepHandler CompareTextStep(Via first, Via second, bool when_equal);
 
