@@ -72,6 +72,7 @@ void Interpret(Machine& machine) {
 #endif
         if (const ZILError fault = steps.Run(machine.state)) {
             static_assert(kInstructionTable[kOpCallm].size == kInstructionTable[kOpCalln].size);
+            static_assert(kInstructionTable[kOpAllocn].size == kInstructionTable[kOpCalln].size);
             machine.instruction_size = kInstructionTable[kOpCalln].size;
             Raise(fault);
         }

@@ -163,6 +163,29 @@ ZILError CallNativeAndGoOn(Cursor c, Call call) {
     return c.GoTo(context->program_counter, 0);
 }
 
+// `allocn` of the native class in the immediate into register first.index, with the address after it in second.index.
+// The class's code may do anything, so it runs as under the instruction: with the stack, the program counter and the
+// count where the interpreter would have them.
+struct NewNativeObject {
+    static ZILError Run(Cursor c) {
+        ZILState* state = c.state;
+        ZILTypeInfo& type = state->program.Type(c.step->immediate.int_value);
+        if (!type.is_native || type.family != kFamilyClass || state->nesting_depth > kMaxNestingUnderSteps)
+            return c.Leave();
+        ZILContext* context = state->context;
+        c.LeaveAt(c.step->second.index, c.step->cost);
+        if (const ZILError error = Catching([&] {
+                ZILHandle* object = zarvel::NewNativeObject(state, type);
+                if (!object) return ZIL_VM_Allocation_Failed;
+                Replace(state, c.registers[c.step->first.index], object);
+                return ZIL_No_Exception;
+            }))
+            return error;
+        c.top = context->top;
+        return c.GoTo(context->program_counter, 0);
+    }
+};
+
 struct CallNativeFunctionOf {
     static ZILError Run(Cursor c) {
         ZILTypeInfo& type = c.state->program.Type(c.step->first.index);
@@ -399,6 +422,7 @@ StepHandler CallLinkedStep() { return Handler<CallLinked>; }
 StepHandler CallLinkedSavingStep(int count) { return Select<CallLinkedSaving>::By(CountChoice(count)); }
 StepHandler CallMethodStep() { return Handler<CallMethod>; }
 StepHandler CallNativeStep() { return Handler<CallNativeFunctionOf>; }
+StepHandler NewNativeObjectStep() { return Handler<NewNativeObject>; }
 StepHandler ReturnStep() { return Handler<Return>; }
 StepHandler LeaveStep() { return Handler<Leave>; }
 StepHandler ResumeStep(Via thread) { return Select<Resume>::By(OneOf<Via::Register, Via::Stack>{thread}); }

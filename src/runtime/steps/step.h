@@ -173,6 +173,9 @@ StepHandler CallLinkedStep();
 StepHandler CallLinkedSavingStep(int count);
 StepHandler CallMethodStep();
 StepHandler CallNativeStep();  // first.index is the type
+// `allocn` of the native class whose type is the immediate into register first.index, with the address after it in
+// second.index. A fault of the class's comes back as the answer, as from a native call.
+StepHandler NewNativeObjectStep();
 StepHandler ReturnStep();
 // `pop` or `popr` into first.index and up, second.index registers, and the `ret` after it, whose address is the
 // immediate.

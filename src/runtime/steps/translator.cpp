@@ -173,6 +173,7 @@ private:
                 return operand.IsRegister() ? WriteWith(PopIntoRegisterStep(), operand.first, 1)
                                             : writer_.Write(LeaveStep());
             case kOpAlloc: return WriteNewObject(operand, instruction.operands[1]);
+            case kOpAllocn: return WriteNewNativeObject(operand, instruction.operands[1], next_address);
             case kOpCopyh: return WriteCopyText(operand, instruction.operands[1]);
             case kOpStradd: return WriteAppendText(operand, instruction.operands[1]);
             case kOpStreq:
@@ -232,6 +233,13 @@ private:
             !IsRegister(destination.first))
             return writer_.Write(LeaveStep());
         return WriteWith(NewObjectStep(), destination.first, 0, type.first);
+    }
+
+    Step& WriteNewNativeObject(const CodeOperand& type, const CodeOperand& destination, int next_address) {
+        if (!program_.HasType(type.first) || !program_.Type(type.first).is_native || !destination.IsRegister() ||
+            !IsRegister(destination.first))
+            return writer_.Write(LeaveStep());
+        return WriteWith(NewNativeObjectStep(), destination.first, next_address, type.first);
     }
 
     // A register, or a slot on the stack near enough to its top, as a step reaches it.

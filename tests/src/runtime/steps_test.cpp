@@ -305,6 +305,33 @@ TEST(Steps, CreateObjectsAsTheInstructionsDo) {
     }
 }
 
+// A native object is made as under the instruction: its class finds the stack, the count and every register as the
+// interpreter leaves them, the one it replaces dies there, and a refusal faults at the instruction.
+TEST(Steps, CreateNativeObjectsAsTheInstructionsDo) {
+    const std::string code =
+        "pushm 1; copyh #0, (sp+0); loop: push; allocn %Probe, r5; pop; incl (sp+0); moveh #50, r3;"
+        "csltl r3, (sp+0), r3; tstne r3, @loop; popm 1; moveh #1, r1";
+    for (const int refused : {0, 30}) {
+        std::string seen;
+        const auto prepare = [&](test::Assembler& vm) {
+            vm.AddNativeClass(test::Probe::Proc, "Probe");
+            seen.clear();
+            test::Probe::on_new = [&seen, refused, made = 0](ZILState* state) mutable {
+                seen += "new over " + std::to_string(state->context->DataStackDepth()) + " slots after " +
+                        std::to_string(state->instruction_counter) + " with " + Census(state) + "\n";
+                return ++made == refused ? ZIL_VM_Allocation_Failed : ZIL_No_Exception;
+            };
+            test::Probe::on_destroy = [&seen, state = vm.State()](const int*) { seen += Census(state) + "\n"; };
+        };
+        const auto deaths = [&](test::Assembler& vm) {
+            test::Probe::on_new = nullptr;
+            test::Probe::on_destroy = nullptr;
+            return " at " + std::to_string(vm.State()->fault_address) + "\n" + seen;
+        };
+        ExpectTheInterpretersOutcome(code, refused ? "!" : "1 ", prepare, deaths);
+    }
+}
+
 // Strings are copied, appended to and compared as the instructions do, which are left a constant to append to, a
 // value that is no string, and an allocator of the host's.
 TEST(Steps, WorkWithStringsAsTheInstructionsDo) {
