@@ -33,19 +33,28 @@ struct Operator {
     static constexpr bool kDivides = false;
 };
 
+// Of two NaNs, the processor answers the first operand, and the compiler may put either first, so that one handler
+// could answer the other NaN than another. The left one is chosen here, so that every way of running the code prints
+// the same.
+inline ZILFloat WithLeftNaN(ZILFloat a, ZILFloat b, ZILFloat result) {
+    if (result == result) [[likely]]
+        return result;
+    return std::isnan(a) ? a : std::isnan(b) ? b : result;
+}
+
 struct Plus : Operator {
     static ZILLong Apply(ZILLong a, ZILLong b) { return static_cast<ZILLong>(Bits(a) + Bits(b)); }
-    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return a + b; }
+    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return WithLeftNaN(a, b, a + b); }
 };
 
 struct Minus : Operator {
     static ZILLong Apply(ZILLong a, ZILLong b) { return static_cast<ZILLong>(Bits(a) - Bits(b)); }
-    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return a - b; }
+    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return WithLeftNaN(a, b, a - b); }
 };
 
 struct Times : Operator {
     static ZILLong Apply(ZILLong a, ZILLong b) { return static_cast<ZILLong>(Bits(a) * Bits(b)); }
-    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return a * b; }
+    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return WithLeftNaN(a, b, a * b); }
 };
 
 struct Negate : Operator {
@@ -57,7 +66,7 @@ struct Negate : Operator {
 struct Quotient {
     static constexpr bool kDivides = true;
     static ZILLong Apply(ZILLong a, ZILLong b) { return b == -1 ? Negate::Apply(a) : a / b; }
-    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return a / b; }
+    static ZILFloat Apply(ZILFloat a, ZILFloat b) { return WithLeftNaN(a, b, a / b); }
 };
 
 struct Remainder {

@@ -59,10 +59,11 @@ StepWriter::Argument ElementOnStack(const Node& node) {
     return {Via::Element, {node.left->Original().index, node.right->Original().index}};
 }
 
+// Floats do not: of two NaNs, the sum or product is the first.
 bool Commutes(const Node& node) {
     using enum Operation;
     const Operation operation = node.operation;
-    return node.kind == Node::kBinary &&
+    return node.kind == Node::kBinary && node.operand_type == type_int &&
            (operation == Add || operation == Multiply || operation == And || operation == Or || operation == Xor);
 }
 
