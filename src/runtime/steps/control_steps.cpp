@@ -152,37 +152,41 @@ struct CallLinkedSaving {
 // the interpreter.
 constexpr int kMaxNestingUnderSteps = 4;
 
-template <class Call>
-ZILError CallNativeAndGoOn(Cursor c, Call call) {
+// Runs native code with the stack, the program counter (the address after the step's instruction, in second.index) and
+// the count where the interpreter would have them, then goes on where that leaves the code. A fault is the answer.
+template <class Action>
+ZILError RunAsTheInstructionAndGoOn(Cursor c, Action action) {
     ZILContext* context = c.state->context;
-    if (context->call_top == context->call_stack || c.state->nesting_depth > kMaxNestingUnderSteps) return c.Leave();
     c.LeaveAt(c.step->second.index, c.step->cost);
-    if (const ZILError error = CallOnRecord(c.state, c.step->address, call)) return error;
+    if (const ZILError error = action()) return error;
     // The code may have changed meanwhile.
     c.top = context->top;
     return c.GoTo(context->program_counter, 0);
 }
 
+template <class Call>
+ZILError CallNativeAndGoOn(Cursor c, Call call) {
+    ZILContext* context = c.state->context;
+    if (context->call_top == context->call_stack || c.state->nesting_depth > kMaxNestingUnderSteps) return c.Leave();
+    return RunAsTheInstructionAndGoOn(c, [&] { return CallOnRecord(c.state, c.step->address, call); });
+}
+
 // `allocn` of the native class in the immediate into register first.index, with the address after it in second.index.
-// The class's code may do anything, so it runs as under the instruction: with the stack, the program counter and the
-// count where the interpreter would have them.
+// The class's code may do anything, so it runs as under the instruction, which pushes no call record.
 struct NewNativeObject {
     static ZILError Run(Cursor c) {
         ZILState* state = c.state;
         ZILTypeInfo& type = state->program.Type(c.step->immediate.int_value);
         if (!type.is_native || type.family != kFamilyClass || state->nesting_depth > kMaxNestingUnderSteps)
             return c.Leave();
-        ZILContext* context = state->context;
-        c.LeaveAt(c.step->second.index, c.step->cost);
-        if (const ZILError error = Catching([&] {
+        return RunAsTheInstructionAndGoOn(c, [&] {
+            return Catching([&] {
                 ZILHandle* object = zarvel::NewNativeObject(state, type);
                 if (!object) return ZIL_VM_Allocation_Failed;
                 Replace(state, c.registers[c.step->first.index], object);
                 return ZIL_No_Exception;
-            }))
-            return error;
-        c.top = context->top;
-        return c.GoTo(context->program_counter, 0);
+            });
+        });
     }
 };
 
