@@ -172,8 +172,8 @@ private:
             case kOpPop:
                 return operand.IsRegister() ? WriteWith(PopIntoRegisterStep(), operand.first, 1)
                                             : writer_.Write(LeaveStep());
-            case kOpAlloc: return WriteNewObject(operand, instruction.operands[1]);
-            case kOpAllocn: return WriteNewNativeObject(operand, instruction.operands[1], next_address);
+            case kOpAlloc:
+            case kOpAllocn: return WriteNewObject(instruction, next_address);
             case kOpCopyh: return WriteCopyText(operand, instruction.operands[1]);
             case kOpStradd: return WriteAppendText(operand, instruction.operands[1]);
             case kOpStreq:
@@ -184,9 +184,8 @@ private:
             case kOpCalls: return WriteCall(program_.EntryOf(operand.first), next_address);
             case kOpCallm: return WriteWith(CallMethodStep(), 0, next_address, instruction.operands[1].first);
             case kOpResume:
-                if (operand.IsRegister()) return WriteWith(ResumeStep(Via::Register), operand.first, next_address);
-                if (operand.kind == ZILOperandKind::Stack && IsRegister(operand.first))
-                    return WriteWith(ResumeStep(Via::Stack), operand.first, next_address);
+                if (const auto thread = PlaceOf(operand))
+                    return WriteWith(ResumeStep(thread->first), thread->second, next_address);
                 return writer_.Write(LeaveStep());
             case kOpYield: return WriteWith(YieldStep(), 0, next_address);
             case kOpCalln:
@@ -228,18 +227,16 @@ private:
         return ret + 1;
     }
 
-    Step& WriteNewObject(const CodeOperand& type, const CodeOperand& destination) {
-        if (!program_.HasType(type.first) || !program_.Type(type.first).IsScriptClass() || !destination.IsRegister() ||
-            !IsRegister(destination.first))
-            return writer_.Write(LeaveStep());
-        return WriteWith(NewObjectStep(), destination.first, 0, type.first);
-    }
-
-    Step& WriteNewNativeObject(const CodeOperand& type, const CodeOperand& destination, int next_address) {
-        if (!program_.HasType(type.first) || !program_.Type(type.first).is_native || !destination.IsRegister() ||
-            !IsRegister(destination.first))
-            return writer_.Write(LeaveStep());
-        return WriteWith(NewNativeObjectStep(), destination.first, next_address, type.first);
+    // `alloc` of a script class or `allocn` of a native one.
+    Step& WriteNewObject(const Instruction& instruction, int next_address) {
+        const CodeOperand& type = instruction.operands[0];
+        const CodeOperand& destination = instruction.operands[1];
+        const bool is_native = instruction.family == kOpAllocn;
+        if (!program_.HasType(type.first) || !destination.IsRegister()) return writer_.Write(LeaveStep());
+        const ZILTypeInfo& info = program_.Type(type.first);
+        if (is_native ? !info.is_native : !info.IsScriptClass()) return writer_.Write(LeaveStep());
+        return WriteWith(is_native ? NewNativeObjectStep() : NewObjectStep(), destination.first, next_address,
+                         type.first);
     }
 
     // A register, or a slot on the stack near enough to its top, as a step reaches it.
