@@ -214,6 +214,12 @@ void ExpectTheInterpretersOutcome(const std::string& code, const std::string& st
     EXPECT_TRUE(interpreted.starts_with(start)) << interpreted;
 }
 
+// The same with nothing to ready or add.
+void ExpectTheInterpretersOutcome(const std::string& code, const std::string& start) {
+    ExpectTheInterpretersOutcome(
+        code, start, [](test::Assembler&) {}, [](test::Assembler&) { return std::string(); });
+}
+
 // Objects that die while a loop's steps owe its temporaries handles (a constant, a slot's handle, the number that a
 // store shares with a temporary) find every register and count as the instructions leave them, and so does the host.
 TEST(Steps, OweHandlesThatAnObjectSeesAsTheInstructionsLeaveThem) {
@@ -243,23 +249,21 @@ TEST(Steps, ShareTheNumberThatATemporaryHoldsForReal) {
     const std::string code =
         "moveh #97, r4; pushm 1; copyh #5, (sp+0); bra @test; top: decl (sp+0);"
         "test: copy (sp+0), r4; incl r4; decl r4; move r4, r3; tstne r3, @top; popm 1; ldz r4; moveh #1, r1";
-    ExpectTheInterpretersOutcome(
-        code, "1 ", [](test::Assembler&) {}, [](test::Assembler&) { return std::string(); });
+    ExpectTheInterpretersOutcome(code, "1 ");
 }
 
 // Of two NaNs, every operation answers the left one, however its steps order the operands: here the processor's own
 // NaN, which is negative, and its opposite, by way of registers and the stack.
 TEST(Steps, AnswerTheLeftOfTwoNaNs) {
     const std::string code =
-        "pushm 2; copyh #0, (sp+0); copyh #1000000.0, r3; mulf r3, r3; mulf r3, r3; mulf r3, r3; mulf r3, r3; mulf r3, "
-        "r3;"
-        "mulf r3, r3; copy r3, r4; subf r4, r3; copy r3, (sp+1); copy r3, r11;"
+        "pushm 2; copyh #0, (sp+0); copyh #1000000.0, r3;"
+        "mulf r3, r3; mulf r3, r3; mulf r3, r3; mulf r3, r3; mulf r3, r3; mulf r3, r3;"
+        "copy r3, r4; subf r4, r3; copy r3, (sp+1); copy r3, r11;"
         "loop: copy (sp+1), r3; copy r3, r4; negf r4; copy r4, r5; copy r3, r6; copy r4, r7; copy r3, r8;"
         "addf r4, r3; mulf r6, r5; subf r3, r7; divf r4, r8; mulf (sp+1), r4; copy (sp+1), r9; addf r5, r9;"
         "copy (sp+1), r12; negf r12; copy r11, r13; addf r12, r13;"
         "incl (sp+0); moveh #100, r10; csltl r10, (sp+0), r10; tstne r10, @loop; popm 2; moveh #1, r1";
-    ExpectTheInterpretersOutcome(
-        code, "1 ", [](test::Assembler&) {}, [](test::Assembler&) { return std::string(); });
+    ExpectTheInterpretersOutcome(code, "1 ");
 }
 
 // A store at an array's end grows it in place, as the instructions would, and leaves it to them where that needs memory
