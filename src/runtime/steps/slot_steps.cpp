@@ -424,26 +424,30 @@ struct PopIntoRegister {
     }
 };
 
-// Whether allocating runs nothing but the pools' own code, which looks at nothing.
-bool AllocatesQuietly(const ZILState* state) {
-    return state->alloc_proc == FixMem_Alloc || state->alloc_proc == ZILDefaultAlloc;
+// Runs what allocates, unless the host has put in an allocator of its own, which might look at what the steps have not
+// recorded. Answers whether it ran: memory that is refused, before anything has changed, answers false as well.
+template <class Allocation>
+bool AllocateQuietly(const ZILState* state, Allocation allocation) {
+    if (state->alloc_proc != FixMem_Alloc && state->alloc_proc != ZILDefaultAlloc) return false;
+    try {
+        allocation();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 // `stradd`: the string in the second slot gets the one in the first appended. A constant, which the instruction would
-// copy first, and memory that is refused, are left to it.
+// copy first, is left to it.
 template <auto kSource, auto kDestination>
 struct AppendText {
     static ZILError Run(Cursor c) {
         ZILHandle** source = c.Slot<kSource>(c.step->first);
         ZILHandle** destination = c.Slot<kDestination>(c.step->second);
         if ((*source)->type != type_string || (*destination)->type != type_string) return c.Leave();
-        if ((*destination)->Is(kHandleConstant) || !AllocatesQuietly(c.state)) return c.Leave();
-        try {
-            ZILString_Append((*source)->string, (*destination)->string);
-        } catch (const std::bad_alloc&) {
-            return c.Leave();
-        }
-        return c.Done();
+        if ((*destination)->Is(kHandleConstant)) return c.Leave();
+        const auto append = [&] { ZILString_Append((*source)->string, (*destination)->string); };
+        return AllocateQuietly(c.state, append) ? c.Done() : c.Leave();
     }
 };
 
@@ -451,13 +455,9 @@ struct AppendText {
 template <auto kDestination>
 struct CopyText {
     static ZILError Run(Cursor c) {
-        if (!AllocatesQuietly(c.state)) return c.Leave();
         ZILHandle* copy = nullptr;
-        try {
-            copy = NewString(c.state, c.step->immediate.handle->string->View());
-        } catch (const std::bad_alloc&) {
-            return c.Leave();
-        }
+        const auto make = [&] { copy = NewString(c.state, c.step->immediate.handle->string->View()); };
+        if (!AllocateQuietly(c.state, make)) return c.Leave();
         return c.DoneReleasing(std::exchange(*c.Slot<kDestination>(c.step->second), copy));
     }
 };
@@ -473,19 +473,15 @@ struct CompareText {
     }
 };
 
-// `alloc` of a script class, whose type is the immediate, into register first.index. An allocator of the host's, which
-// might do anything, and one that refuses, are left to the instruction.
+// `alloc` of a script class, whose type is the immediate, into register first.index.
 struct NewObject {
     static ZILError Run(Cursor c) {
         ZILState* state = c.state;
         const ZILTypeInfo& type = state->program.Type(c.step->immediate.int_value);
-        if (!type.IsScriptClass() || !AllocatesQuietly(state)) return c.Leave();
+        if (!type.IsScriptClass()) return c.Leave();
         ZILHandle* object = nullptr;
-        try {
-            object = NewScriptObject(state, type.type_id, type.instance_size);
-        } catch (const std::bad_alloc&) {
-            return c.Leave();
-        }
+        const auto make = [&] { object = NewScriptObject(state, type.type_id, type.instance_size); };
+        if (!AllocateQuietly(state, make)) return c.Leave();
         return c.DoneReleasing(std::exchange(c.registers[c.step->first.index], object));
     }
 };
