@@ -5,7 +5,8 @@
 //
 //  - Steps only cover the usual case. One that meets anything else, be it a fault or an array that must allocate to
 //    grow, leaves with the program counter at the start of its group, and the interpreter executes the instructions
-//    themselves. Nothing has changed by then, since the effect comes last. Only a native call can fail as a step.
+//    themselves. Nothing has changed by then, since the effect comes last. Only native code can fail as a step: a
+//    native call, or a native class making an object.
 //  - Between two groups, stacks and registers are exactly as the instructions would have left them: each slot holds
 //    the same handle, or a number of its own with the same value, and every handle has the same reference count. So
 //    objects die where they would, and weak references read as they would. A register that only the group reads is
