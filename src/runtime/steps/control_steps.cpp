@@ -409,14 +409,14 @@ StepHandler BranchStep(int type, Relation relation, bool when, Via left, Via rig
     if (type == type_float) {
         const Answer answer = !settles ? None : !owes ? Same : is_plain ? OwedSameToPlain : OwedSame;
         return Select<Branch, type_float>::By(AnyRelation{relation}, OneOf<false, true>{when}, AnyLeft{left},
-                                              AnySource{right}, OneOf<None, Same, OwedSame, OwedSameToPlain>{answer});
+                                              AnyRight{right}, OneOf<None, Same, OwedSame, OwedSameToPlain>{answer});
     }
     // The int branches all branch when the relation holds.
     Answer answer = !settles ? None : when ? Same : Answer::Opposite;
     if (owes && is_plain) answer = when ? OwedSameToPlain : OwedOppositeToPlain;
     if (owes && !is_plain) answer = when ? OwedSame : OwedOpposite;
     return Select<Branch, type_int>::By(
-        AnyRelation{when ? relation : Opposite(relation)}, OneOf<true>{true}, AnyLeft{left}, AnySource{right},
+        AnyRelation{when ? relation : Opposite(relation)}, OneOf<true>{true}, AnyLeft{left}, AnyRight{right},
         OneOf<None, Same, Answer::Opposite, OwedSame, OwedOpposite, OwedSameToPlain, OwedOppositeToPlain>{answer});
 }
 

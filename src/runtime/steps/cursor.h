@@ -129,6 +129,15 @@ struct Cursor {
             value = ValueOf<Number>(this);
         } else if constexpr (kVia == Via::Immediate) {
             value = ValueOf<Number>(&step->immediate);
+        } else if constexpr (kVia == Via::Constant) {
+            // As an Owe step would, but with the number already read: the operand comes last, so that nothing can
+            // hand the group back after the debt has changed.
+            ZILHandle* constant = step->immediate.handle;
+            const ZILHandle* held = registers[access.index];
+            if (held->HasPayload() && held != constant) [[unlikely]]
+                return false;
+            state->step_owed[static_cast<size_t>(access.index)] = constant;
+            value = ValueOf<Number>(constant);
         } else {
             ZILHandle** slot = Slot<kVia>(access);
             if (IsMissing<kVia>(slot) || (*slot)->type != kTypeOf<Number>) return false;
@@ -294,6 +303,9 @@ using NumberOfType = std::conditional_t<kType == type_int, ZILLong, ZILFloat>;
 using AnyType = OneOf<type_int, type_float>;
 using AnySlot = OneOf<Via::Register, Via::Stack, Via::Member, Via::Located>;
 using AnySource = OneOf<Via::Accumulator, Via::Immediate, Via::Register, Via::Stack, Via::Member, Via::Located>;
+// A right operand, which may be a constant that a temporary is owed.
+using AnyRight =
+    OneOf<Via::Accumulator, Via::Immediate, Via::Register, Via::Stack, Via::Member, Via::Located, Via::Constant>;
 using AnyLeft = OneOf<Via::Accumulator, Via::Stack>;
 using AnyRelation = OneOf<Relation::Equal, Relation::NotEqual, Relation::Less, Relation::LessEqual, Relation::Greater,
                           Relation::GreaterEqual>;

@@ -76,6 +76,50 @@ struct Update {
     }
 };
 
+// A temporary that holds an object or a string gets the number for real, as OweNumber would give it, unless that would
+// destroy what it held visibly. Then the update follows.
+template <auto kType, auto kOperation, auto kDestination>
+[[gnu::noinline, gnu::cold]] ZILError UpdateSettling(Step* step, ZILHandle** top, ZILHandle** registers,
+                                                     ZILState* state, ZILHandle** located, ZILLong int_value,
+                                                     ZILFloat float_value) {
+    using Number = NumberOfType<kType>;
+    Cursor c{step, top, registers, state, located, int_value, float_value};
+    const Number right = ValueOf<Number>(&c);
+    ZILHandle** temporary = registers + step->first.index;
+    if (!state->handles.HasFree() || c.WouldDestroyVisibly<Via::Temporary>(temporary, nullptr)) return c.Leave();
+    auto& left = ValueOf<Number>(*c.Slot<kDestination>(step->second));
+    left = OperatorOf<kOperation>::Apply(left, right);
+    ZILHandle* handle = state->handles.TakeFree(kType);
+    ValueOf<Number>(handle) = right;
+    state->step_owed[static_cast<size_t>(step->first.index)] = handle;
+    return c.DonePutting<Via::Temporary>(temporary, handle);
+}
+
+// Update by the accumulator, which the temporary in first.index is then owed as a number of its own (see OweNumber).
+template <auto kType, auto kOperation, auto kDestination, auto kIsPlain>
+struct UpdateOwing {
+    static ZILError Run(Cursor c) {
+        using Number = NumberOfType<kType>;
+        const Number right = ValueOf<Number>(&c);
+        ZILHandle** slot = c.Slot<kDestination>(c.step->second);
+        if (c.IsMissing<kDestination>(slot)) return c.Leave();
+        if ((*slot)->type != kType || (*slot)->Is(kHandleConstant)) return c.Leave();
+        if (OperatorOf<kOperation>::kDivides && right == 0) return c.Leave();
+        const auto number = static_cast<size_t>(c.step->first.index);
+        if (!kIsPlain && c.registers[number]->HasPayload()) [[unlikely]] {
+            return UpdateSettling<kType, kOperation, kDestination>(c.step, c.top, c.registers, c.state, c.located,
+                                                                   c.int_value, c.float_value);
+        }
+        c.state->step_owed[number] = nullptr;
+        ZILState::OwedNumber& owed = c.state->step_owed_numbers[number];
+        owed.type = kType;
+        ValueOf<Number>(&owed) = right;
+        auto& left = ValueOf<Number>(*slot);
+        left = OperatorOf<kOperation>::Apply(left, right);
+        return c.Done();
+    }
+};
+
 template <auto kType>
 struct HoldNumber {
     static ZILError Run(Cursor c) {
@@ -96,16 +140,20 @@ StepHandler UnaryStep(int type, Operation operation) {
 }
 
 StepHandler BinaryStep(int type, Operation operation, Via left, Via right) {
-    return SelectBinary<Binary>(type, operation, AnyLeft{left}, AnySource{right});
+    return SelectBinary<Binary>(type, operation, AnyLeft{left}, AnyRight{right});
 }
 
 StepHandler CompareStep(int type, Relation relation, Via right) {
-    return Select<Compare>::By(AnyType{type}, AnyRelation{relation}, AnySource{right});
+    return Select<Compare>::By(AnyType{type}, AnyRelation{relation}, AnyRight{right});
 }
 
 StepHandler UpdateStep(int type, Operation operation, Via source, Via destination) {
     using Source = OneOf<Via::Accumulator, Via::Immediate, Via::Stack>;
     return SelectBinary<Update>(type, operation, Source{source}, AnySlot{destination});
+}
+
+StepHandler UpdateOwingStep(int type, Operation operation, Via destination, bool is_plain) {
+    return SelectBinary<UpdateOwing>(type, operation, AnySlot{destination}, OneOf<false, true>{is_plain});
 }
 
 StepHandler HoldNumberStep(int type) { return Select<HoldNumber>::By(AnyType{type}); }

@@ -45,6 +45,7 @@ enum class Via {
     Pushed,       // a new slot on top of the stack
     Temporary,    // register index, which nothing reads any more; what it held must outlive the step
     Element,      // of the array in stack slot index, at the index in stack slot member; a store appends to it
+    Constant,     // the number of the constant in the immediate, which temporary index is then owed (see OweStep)
 };
 
 struct Access {
@@ -124,6 +125,8 @@ StepHandler CheckRoomStep();
 // Effects on values.
 StepHandler StoreStep(int type, Via source, Via destination);
 StepHandler UpdateStep(int type, Operation operation, Via source, Via destination);
+// Update by the accumulator, and owes temporary first.index that number (see OweNumberStep).
+StepHandler UpdateOwingStep(int type, Operation operation, Via destination, bool is_plain = false);
 StepHandler ShareStep(Via source, Via destination);
 // A number that the temporary in first.index and the destination end sharing.
 StepHandler StoreSharedStep(int type, Via source, Via destination);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/heap.h"
+
 namespace zarvel::vm {
 namespace {
 
@@ -82,15 +84,18 @@ void StepWriter::BeginGroup(int address, int position) {
 Step& StepWriter::Write(StepHandler handler, const Argument& first, const Argument& second) {
     Step step{
         .handler = handler, .first = first.access, .second = second.access, .address = address_, .position = position_};
+    uint32_t settles = 0;
     for (const Argument* argument : {&first, &second}) {
-        if (argument->via == Via::Immediate) step.immediate = argument->immediate;
+        if (argument->via == Via::Immediate || argument->via == Via::Constant) step.immediate = argument->immediate;
         if (argument->holder >= 0) Link(argument->holder, StepCount());
+        if (argument->via == Via::Constant) settles |= 1U << argument->access.index;
     }
-    settles_.push_back(0);
+    settles_.push_back(settles);
     return steps_.emplace_back(step);
 }
 
 Step& StepWriter::WriteEffect(const Group& group) {
+    owed_constants_.clear();
     if (group.stack_room > 0) Write(CheckRoomStep()).second.index = group.stack_room;
     for (const Group::Check& check : group.checks) {
         const Argument checked = Locate(*check.value);
@@ -121,6 +126,25 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         is_taken_from_effect[i] = group.settles[i].shares_with < 0 && IsWorkedOut(*value) &&
                                   (Contains(group.value, value) || Contains(group.destination, value));
     }
+    // A number that an update computes to change its slot by, and that a temporary is owed, is owed by the update.
+    int owed_by_update = -1;
+    for (size_t i = 0; i < settle_count && group.effect == Group::kUpdate; ++i) {
+        const Group::Settle& settle = group.settles[i];
+        const Node& value = *settle.value;
+        if (settle.shares_with < 0 && group.owes[static_cast<size_t>(settle.register_number)] &&
+            &value == group.value->right && is_taken_from_effect[i] && value.type == group.value->operand_type) {
+            owed_by_update = static_cast<int>(i);
+        }
+    }
+    // A number constant that a temporary is owed may be owed by the step that reads it.
+    for (size_t i = 0; i < settle_count; ++i) {
+        const Group::Settle& settle = group.settles[i];
+        const Node& value = *settle.value;
+        if (settle.shares_with < 0 && group.owes[static_cast<size_t>(settle.register_number)] && value.IsHandle() &&
+            IsConstant(value) && static_cast<int>(i) != owed_by_update) {
+            owed_constants_.push_back({&value.Original(), settle.register_number});
+        }
+    }
     const size_t step_mark = steps_.size();
     const size_t link_mark = links_.size();
     std::vector<Argument> settled;
@@ -128,10 +152,13 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
     Argument second;
     for (;;) {
         settled.assign(settle_count, {});
+        for (OwedConstant& owed : owed_constants_) owed.is_read = false;
         for (size_t i = 0; i < settle_count; ++i) {
             const Group::Settle& settle = group.settles[i];
             const Node& value = *settle.value;
-            if (is_taken_from_effect[i]) {
+            if (static_cast<int>(i) == owed_by_update) {
+                continue;
+            } else if (is_taken_from_effect[i]) {
                 captures_.push_back({&value, &settled[i]});
             } else if (settle.shares_with >= 0) {
                 settled[i] = {Via::Register, {settle.shares_with}};
@@ -154,6 +181,10 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
                 is_complete = false;
             }
         }
+        if (owed_by_update >= 0 && first.via != Via::Accumulator) {
+            owed_by_update = -1;
+            is_complete = false;
+        }
         if (is_complete) break;
         steps_.resize(step_mark);
         settles_.resize(step_mark);
@@ -169,6 +200,10 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         const Argument to{Via::Temporary, {settle.register_number}};
         const Argument& from = settled[i];
         const auto bit = static_cast<size_t>(settle.register_number);
+        if (static_cast<int>(i) == owed_by_update) continue;
+        const auto owed_constant =
+            std::ranges::find(owed_constants_, settle.register_number, &OwedConstant::register_number);
+        if (owed_constant != owed_constants_.end() && owed_constant->is_read) continue;
         StepHandler handler = nullptr;
         if (group.owes[bit]) {
             handler =
@@ -191,6 +226,15 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
     if (group.effect == Group::kAssign && !value->IsHandle())
         return Write(StoreStep(value->type, first.via, second.via), first, second);
     if (group.effect == Group::kAssign) return Write(ShareStep(first.via, second.via), first, second);
+    if (group.effect == Group::kUpdate && owed_by_update >= 0) {
+        const int number = group.settles[static_cast<size_t>(owed_by_update)].register_number;
+        Step& update = Write(UpdateOwingStep(value->operand_type, value->operation, second.via,
+                                             group.plain[static_cast<size_t>(number)]),
+                             first, second);
+        update.first.index = number;
+        settles_.back() |= 1U << number;
+        return update;
+    }
     if (group.effect == Group::kUpdate) {
         return Write(UpdateStep(value->operand_type, value->operation, first.via, second.via), first, second);
     }
@@ -216,7 +260,8 @@ void StepWriter::WriteSurelyEffectiveOperands(const Group& group, Argument& firs
         Write(CheckTypeStep(second.via, false), second).immediate.int_value = value->operand_type;
     } else if (group.effect == Group::kBranch) {
         const int type = value->operand_type;
-        second = IsConstant(*value->right) ? Number(*value->right) : NumberBefore(value->left, *value->right, type);
+        second = IsConstant(*value->right) ? RightNumber(*value->right, type)
+                                           : NumberBefore(value->left, *value->right, type);
         if (second.via == Via::Accumulator) second = Hold(HoldNumberStep(type));
         first = Accumulate(*value->left, type);
     }
@@ -357,6 +402,19 @@ StepWriter::Argument StepWriter::NumberBefore(const Node* later, const Node& nod
     return later && NeedsAccumulator(*later) ? Hold(HoldNumberStep(type)) : number;
 }
 
+StepWriter::Argument StepWriter::RightNumber(const Node& node, int type, bool divides) {
+    const Node& original = node.Original();
+    for (OwedConstant& owed : owed_constants_) {
+        if (owed.value != &original || owed.is_read || original.handle->type != type) continue;
+        if (divides && (type == type_int ? original.handle->int_value == 0 : original.handle->float_value == 0)) break;
+        owed.is_read = true;
+        Argument constant{Via::Constant, {owed.register_number}};
+        constant.immediate.handle = original.handle;
+        return constant;
+    }
+    return Number(node);
+}
+
 StepWriter::Argument StepWriter::Hold(StepHandler handler) {
     Write(handler);
     return {.via = Via::Immediate, .holder = StepCount() - 1};
@@ -375,7 +433,9 @@ std::pair<StepWriter::Argument, StepWriter::Argument> StepWriter::Operands(const
     const bool stays = left_may_stay && IsNearOnStack(*left);
     if (stays || !NeedsAccumulator(*right)) {
         const Argument first = stays ? Number(*left) : Accumulate(*left, type);
-        return {first, Number(*right)};
+        const bool divides = operation.kind == Node::kBinary &&
+                             (operation.operation == Operation::Divide || operation.operation == Operation::Remainder);
+        return {first, RightNumber(*right, type, divides)};
     }
     Accumulate(*right, type);
     const Argument second = Hold(HoldNumberStep(type));

@@ -55,6 +55,9 @@ private:
     Argument Accumulate(const Node& node, int type);
     Argument NumberBefore(const Node* later, const Node& node, int type);
     Argument Hold(StepHandler handler);
+    // A right operand, which a constant that a temporary is owed hands over by a step that reads it (see
+    // Via::Constant), unless that step divides by it.
+    Argument RightNumber(const Node& node, int type, bool divides = false);
     std::pair<Argument, Argument> Operands(const Node& operation, bool left_may_stay);
     void Compute(const Node& operation);
 
@@ -68,6 +71,14 @@ private:
     std::vector<uint32_t> settles_;  // by step
     std::vector<std::pair<int, int>> links_;
     std::vector<Awaited> captures_;
+
+    // The constants that the group's temporaries are owed, and whether a step that reads one owes it.
+    struct OwedConstant {
+        const Node* value;
+        int register_number;
+        bool is_read = false;
+    };
+    std::vector<OwedConstant> owed_constants_;
     int address_ = 0;
     int position_ = 0;
 };

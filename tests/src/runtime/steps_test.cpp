@@ -252,6 +252,71 @@ TEST(Steps, ShareTheNumberThatATemporaryHoldsForReal) {
     ExpectTheInterpretersOutcome(code, "1 ");
 }
 
+// An update by a temporary that is owed its number lets go of what the temporary held as the instructions do: a number,
+// a string, an object that dies there, or one that another register keeps, which dies later. A constant to update, or
+// a divisor of 0, is left to them.
+TEST(Steps, OweTheNumberThatAnUpdateChangesBy) {
+    const std::string held[] = {"moveh #5, r3", "moveh #'text', r3", "allocn %Probe, r3",
+                                "allocn %Probe, r3; move r3, r6"};
+    struct Case {
+        const char* start;
+        const char* update;
+        const char* answer;
+    };
+    const Case cases[] = {{"copyh #0, (sp+1)", "addl", "20540 "},
+                          {"moveh #7, (sp+1)", "addl", "20547 "},
+                          {"copyh #-1, (sp+1)", "mull", "0 "},
+                          {"copyh #9, (sp+1)", "divl", "!"}};
+    for (const std::string& before : held) {
+        for (const auto& [start, update, answer] : cases) {
+            const std::string code =
+                before + "; pushm 2; copyh #0, (sp+0); " + start +
+                "; bra @test; top: copy (sp+0), r3; mull (sp+0), r3; " + update +
+                " r3, (sp+1); moveh #0, r6; incl (sp+0); test: moveh #40, r4; csltl r4, (sp+0), r4;"
+                "tstne r4, @top; moveh #1, r3; move (sp+1), r1; popm 2";
+            std::string seen;
+            const auto prepare = [&](test::Assembler& vm) {
+                vm.AddNativeClass(test::Probe::Proc, "Probe");
+                // With the sum, which must not have changed yet when the object dies at the update.
+                test::Probe::on_destroy = [&seen, state = vm.State()](const int*) {
+                    seen += Census(state) + " sum " + std::to_string(state->context->top[1]->int_value) + "\n";
+                };
+            };
+            const auto deaths = [&](test::Assembler&) {
+                test::Probe::on_destroy = nullptr;
+                return "\n" + std::exchange(seen, {});
+            };
+            ExpectTheInterpretersOutcome(code, answer, prepare, deaths);
+        }
+    }
+}
+
+// A constant that a temporary is owed is owed by the step that compares with it or divides by it. A temporary that
+// holds an object is left to the instructions, so that the object dies where they let go of it: here the one that r4
+// holds as the loop starts, as it reaches the comparison or the division first.
+TEST(Steps, OweAConstantByTheStepThatReadsIt) {
+    const std::string compare = "copy (sp+0), r3; moveh #2, r4; modl r4, r3; moveh #0, r4; cseql r4, r3, r3;";
+    const std::string divide = "copy (sp+0), r3; moveh #2, r4; divl r4, r3; addl r3, (sp+1);";
+    const std::pair<std::string, const char*> loops[] = {{compare + "tsteq r3, @next; " + divide, "435 "},
+                                                         {divide + compare + "tsteq r3, @next;", "870 "}};
+    for (const auto& [body, answer] : loops) {
+        const std::string code =
+            "allocn %Probe, r4; pushm 2; copyh #0, (sp+0); copyh #0, (sp+1); bra @test; loop: " + body +
+            "next: incl (sp+0); test: moveh #60, r5; csltl r5, (sp+0), r5; tstne r5, @loop;"
+            "moveh #1, r4; move (sp+1), r1; popm 2";
+        std::string seen;
+        const auto prepare = [&](test::Assembler& vm) {
+            vm.AddNativeClass(test::Probe::Proc, "Probe");
+            test::Probe::on_destroy = [&seen, state = vm.State()](const int*) { seen += Census(state) + "\n"; };
+        };
+        const auto deaths = [&](test::Assembler&) {
+            test::Probe::on_destroy = nullptr;
+            return "\n" + std::exchange(seen, {});
+        };
+        ExpectTheInterpretersOutcome(code, answer, prepare, deaths);
+    }
+}
+
 // Of two NaNs, every operation answers the left one, however its steps order the operands: here the processor's own
 // NaN, which is negative, and its opposite, by way of registers and the stack.
 TEST(Steps, AnswerTheLeftOfTwoNaNs) {
