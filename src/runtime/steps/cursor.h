@@ -130,8 +130,8 @@ struct Cursor {
         } else if constexpr (kVia == Via::Immediate) {
             value = ValueOf<Number>(&step->immediate);
         } else if constexpr (kVia == Via::Constant) {
-            // As an Owe step would, but with the number already read: the operand comes last, so that nothing can
-            // hand the group back after the debt has changed.
+            // As an Owe step would, but with the number already read. Nothing may hand the group back after it, since
+            // the debt that the temporary had is gone.
             ZILHandle* constant = step->immediate.handle;
             const ZILHandle* held = registers[access.index];
             if (held->HasPayload() && held != constant) [[unlikely]]
@@ -303,7 +303,7 @@ using NumberOfType = std::conditional_t<kType == type_int, ZILLong, ZILFloat>;
 using AnyType = OneOf<type_int, type_float>;
 using AnySlot = OneOf<Via::Register, Via::Stack, Via::Member, Via::Located>;
 using AnySource = OneOf<Via::Accumulator, Via::Immediate, Via::Register, Via::Stack, Via::Member, Via::Located>;
-// A right operand, which may be a constant that a temporary is owed.
+// A branch's right operand, which may be a constant that a temporary is owed.
 using AnyRight =
     OneOf<Via::Accumulator, Via::Immediate, Via::Register, Via::Stack, Via::Member, Via::Located, Via::Constant>;
 using AnyLeft = OneOf<Via::Accumulator, Via::Stack>;

@@ -140,11 +140,11 @@ StepHandler UnaryStep(int type, Operation operation) {
 }
 
 StepHandler BinaryStep(int type, Operation operation, Via left, Via right) {
-    return SelectBinary<Binary>(type, operation, AnyLeft{left}, AnyRight{right});
+    return SelectBinary<Binary>(type, operation, AnyLeft{left}, AnySource{right});
 }
 
 StepHandler CompareStep(int type, Relation relation, Via right) {
-    return Select<Compare>::By(AnyType{type}, AnyRelation{relation}, AnyRight{right});
+    return Select<Compare>::By(AnyType{type}, AnyRelation{relation}, AnySource{right});
 }
 
 StepHandler UpdateStep(int type, Operation operation, Via source, Via destination) {

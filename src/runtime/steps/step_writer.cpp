@@ -260,8 +260,12 @@ void StepWriter::WriteSurelyEffectiveOperands(const Group& group, Argument& firs
         Write(CheckTypeStep(second.via, false), second).immediate.int_value = value->operand_type;
     } else if (group.effect == Group::kBranch) {
         const int type = value->operand_type;
-        second = IsConstant(*value->right) ? RightNumber(*value->right, type)
-                                           : NumberBefore(value->left, *value->right, type);
+        // A branch that settles its answer may yet hand the group back, which must then still owe what it owed.
+        const int answer = group.branch_settles;
+        const bool may_owe = answer < 0 || (group.branch_defers && group.plain[static_cast<size_t>(answer)]);
+        second = !IsConstant(*value->right) ? NumberBefore(value->left, *value->right, type)
+                 : may_owe                  ? RightNumber(*value->right, type)
+                                            : Number(*value->right);
         if (second.via == Via::Accumulator) second = Hold(HoldNumberStep(type));
         first = Accumulate(*value->left, type);
     }
@@ -402,11 +406,10 @@ StepWriter::Argument StepWriter::NumberBefore(const Node* later, const Node& nod
     return later && NeedsAccumulator(*later) ? Hold(HoldNumberStep(type)) : number;
 }
 
-StepWriter::Argument StepWriter::RightNumber(const Node& node, int type, bool divides) {
+StepWriter::Argument StepWriter::RightNumber(const Node& node, int type) {
     const Node& original = node.Original();
     for (OwedConstant& owed : owed_constants_) {
         if (owed.value != &original || owed.is_read || original.handle->type != type) continue;
-        if (divides && (type == type_int ? original.handle->int_value == 0 : original.handle->float_value == 0)) break;
         owed.is_read = true;
         Argument constant{Via::Constant, {owed.register_number}};
         constant.immediate.handle = original.handle;
@@ -433,9 +436,7 @@ std::pair<StepWriter::Argument, StepWriter::Argument> StepWriter::Operands(const
     const bool stays = left_may_stay && IsNearOnStack(*left);
     if (stays || !NeedsAccumulator(*right)) {
         const Argument first = stays ? Number(*left) : Accumulate(*left, type);
-        const bool divides = operation.kind == Node::kBinary &&
-                             (operation.operation == Operation::Divide || operation.operation == Operation::Remainder);
-        return {first, RightNumber(*right, type, divides)};
+        return {first, Number(*right)};
     }
     Accumulate(*right, type);
     const Argument second = Hold(HoldNumberStep(type));

@@ -55,9 +55,9 @@ private:
     Argument Accumulate(const Node& node, int type);
     Argument NumberBefore(const Node* later, const Node& node, int type);
     Argument Hold(StepHandler handler);
-    // A right operand, which a constant that a temporary is owed hands over by a step that reads it (see
-    // Via::Constant), unless that step divides by it.
-    Argument RightNumber(const Node& node, int type, bool divides = false);
+    // The right operand of a branch that cannot hand the group back once it has read it: a constant that a temporary
+    // is owed is owed by the branch (see Via::Constant).
+    Argument RightNumber(const Node& node, int type);
     std::pair<Argument, Argument> Operands(const Node& operation, bool left_may_stay);
     void Compute(const Node& operation);
 

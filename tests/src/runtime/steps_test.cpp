@@ -1,5 +1,6 @@
 // Steps must not be told from the instructions they stand for, whatever the code.
 
+#include <numeric>
 #include <random>
 
 #include "assembler.h"
@@ -179,8 +180,13 @@ TEST(Steps, GiveTheResultsFaultsAndCountsOfTheInterpreter) {
     test::Assembler stepped(true);
     interpreted.AddClass("Box", 5);
     stepped.AddClass("Box", 5);
+    // After the first thousand, seeds that once found a fault: 1971, a constant owed by a step that its group could
+    // still leave after.
+    std::vector<unsigned> seeds(1000);
+    std::iota(seeds.begin(), seeds.end(), 0U);
+    seeds.push_back(1971);
     int completed = 0;
-    for (unsigned seed = 0; seed < 1000; ++seed) {
+    for (const unsigned seed : seeds) {
         const std::string code = CodeWriter(seed).Function();
         const auto run = [&](test::Assembler& vm) {
             const std::string result = vm.Run(code);
@@ -291,19 +297,20 @@ TEST(Steps, OweTheNumberThatAnUpdateChangesBy) {
     }
 }
 
-// A constant that a temporary is owed is owed by the step that compares with it or divides by it. A temporary that
-// holds an object is left to the instructions, so that the object dies where they let go of it: here the one that r4
-// holds as the loop starts, as it reaches the comparison or the division first.
-TEST(Steps, OweAConstantByTheStepThatReadsIt) {
+// A constant that a temporary is owed is owed by the branch that compares with it. A temporary that holds an object is
+// left to the instructions, so that the object dies where they let go of it: here the one that r4 holds as the loop
+// starts, as it reaches the comparison or a division first.
+TEST(Steps, OweAConstantByTheBranchThatReadsIt) {
     const std::string compare = "copy (sp+0), r3; moveh #2, r4; modl r4, r3; moveh #0, r4; cseql r4, r3, r3;";
     const std::string divide = "copy (sp+0), r3; moveh #2, r4; divl r4, r3; addl r3, (sp+1);";
-    const std::pair<std::string, const char*> loops[] = {{compare + "tsteq r3, @next; " + divide, "435 "},
-                                                         {divide + compare + "tsteq r3, @next;", "870 "}};
-    for (const auto& [body, answer] : loops) {
-        const std::string code =
-            "allocn %Probe, r4; pushm 2; copyh #0, (sp+0); copyh #0, (sp+1); bra @test; loop: " + body +
-            "next: incl (sp+0); test: moveh #60, r5; csltl r5, (sp+0), r5; tstne r5, @loop;"
-            "moveh #1, r4; move (sp+1), r1; popm 2";
+    const auto loop = [](const std::string& body) {
+        return "allocn %Probe, r4; pushm 2; copyh #0, (sp+0); copyh #0, (sp+1); bra @test; loop: " + body +
+               "next: incl (sp+0); test: moveh #60, r5; csltl r5, (sp+0), r5; tstne r5, @loop;"
+               "moveh #1, r4; move (sp+1), r1; popm 2";
+    };
+    const std::pair<std::string, const char*> codes[] = {{loop(compare + "tsteq r3, @next; " + divide), "435 "},
+                                                         {loop(divide + compare + "tsteq r3, @next;"), "870 "}};
+    for (const auto& [code, answer] : codes) {
         std::string seen;
         const auto prepare = [&](test::Assembler& vm) {
             vm.AddNativeClass(test::Probe::Proc, "Probe");
