@@ -201,9 +201,15 @@ public:
             }
         }
         Debts debts(code_.size() + 1);
-        for (size_t s = 0; s < count; ++s)
-            debts[static_cast<size_t>(shapes_[s].start)] = {defers_[s], owes_[s], adopts_[s],
-                                                            pays_[s],   plain[s], owed[s]};
+        for (size_t s = 0; s < count; ++s) {
+            RegisterSet checks;
+            if (adopts_[s].any()) {
+                const int target = group_at_[code_[shapes_[s].end - 1].Branch()->first];
+                checks = adopts_[s] & plain[static_cast<size_t>(target)];
+            }
+            debts[static_cast<size_t>(shapes_[s].start)] = {defers_[s], owes_[s], adopts_[s], pays_[s],
+                                                            plain[s],   checks,   owed[s]};
+        }
         return debts;
     }
 
@@ -350,7 +356,8 @@ private:
             Follow(shape, out.hold);
             return out;
         }
-        if (in.kind == Debt::kNothing && adopts_[s][bit]) return {Debt::kShare, 0, {}, true, {static_cast<int>(s)}};
+        // What it held is no object: the step that starts to owe it makes sure (see GroupDebts::checks).
+        if (in.kind == Debt::kNothing && adopts_[s][bit]) return {Debt::kShare, 0, {}, false, {static_cast<int>(s)}};
         return in;
     }
 

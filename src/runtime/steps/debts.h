@@ -26,7 +26,10 @@ struct GroupDebts {
     RegisterSet adopts = {};  // of a jump: the registers that start to be owed what they hold
     RegisterSet pays = {};    // the handles that are paid before the group, which could not carry them
     RegisterSet plain = {};   // the registers owed something that hold a number or null, and no object
-    Owed owed = {};           // what the group's steps owe
+    // Of a jump that adopts: the registers that it must find holding no object, since the groups after it take them
+    // to be plain. Else the instructions go on until the registers are written.
+    RegisterSet checks = {};
+    Owed owed = {};  // what the group's steps owe
 };
 
 // By the first instruction of each group, and the one behind the end of the code.
@@ -35,7 +38,8 @@ using Debts = std::vector<GroupDebts>;
 // A debt travels along every path from where it starts as long as the groups on the way neither read its register nor
 // let anything look, until one writes the register. One to a handle also needs the slot or register that holds the
 // handle to stay as it is, and is paid before a group that cannot carry it. Where paths meet, they must all owe alike,
-// or none; a jump into a loop may start to owe a register what it holds, so that the loop's debts go round.
+// or none; a jump into a loop may start to owe a register what it holds, so that the loop's debts go round, and
+// takes what it holds to be no object, which its step makes sure of.
 Debts FindDebts(const InstructionList& code, GroupFinder& groups);
 
 }  // namespace zarvel::vm

@@ -319,8 +319,20 @@ struct StoreOwing {
     }
 };
 
+// Whether any of the registers in the bits holds an object or a string.
+bool AnyHoldsPayload(uint32_t bits, ZILHandle* const* registers) {
+    for (; bits != 0; bits &= bits - 1) {
+        if (registers[__builtin_ctz(bits)]->HasPayload()) return true;
+    }
+    return false;
+}
+
+// The registers in first.index, which the steps after take to hold no object, are left to the instructions until they
+// are written.
 struct Adopt {
     static ZILError Run(Cursor c) {
+        if (AnyHoldsPayload(static_cast<uint32_t>(c.step->first.index), c.registers)) [[unlikely]]
+            return c.Leave();
         OweWhatTheyHold(static_cast<uint32_t>(c.step->immediate.int_value), c.registers, c.state);
         return c.Next();
     }
@@ -328,6 +340,8 @@ struct Adopt {
 
 struct AdoptThenEnter {
     static ZILError Run(Cursor c) {
+        if (AnyHoldsPayload(static_cast<uint32_t>(c.step->first.index), c.registers)) [[unlikely]]
+            return c.Leave();
         OweWhatTheyHold(static_cast<uint32_t>(c.step->immediate.int_value), c.registers, c.state);
         return c.Enter(c.step->target);
     }

@@ -139,8 +139,9 @@ StepHandler OweNumberStep(int type, bool is_plain = false);
 // Store, and owes temporary first.index the number that the destination, a register or a slot on the stack, new or
 // not, now holds.
 StepHandler StoreOwingStep(int type, Via source, Via destination, bool is_plain = false);
-// The registers in the immediate's bits start to be owed what they hold. The other goes on at the target, which makes
-// it the step by which the interpreter enters a group whose steps owe handles.
+// The registers in the immediate's bits start to be owed what they hold, unless one in the bits of first.index, which
+// the steps after take to hold no object, holds one: then they leave. The other goes on at the target, which makes it
+// the step by which the interpreter enters a group whose steps owe handles.
 StepHandler AdoptStep();
 StepHandler AdoptThenEnterStep();
 // Pays the handles owed to the registers in the immediate's bits, before a group that could not carry the debt.

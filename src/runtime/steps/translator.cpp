@@ -97,7 +97,9 @@ public:
             const Step& first = writer_.At(first_steps_[i]);
             writer_.BeginGroup(first.address, first.position);
             entry_steps[i] = writer_.StepCount();
-            writer_.Write(AdoptThenEnterStep()).immediate.int_value = static_cast<ZILLong>(shares);
+            Step& entry = writer_.Write(AdoptThenEnterStep());
+            entry.immediate.int_value = static_cast<ZILLong>(shares);
+            entry.first.index = static_cast<int32_t>(shares & debts_[i].plain.to_ulong());
             writer_.Link(entry_steps[i], first_steps_[i]);
         }
 
@@ -150,8 +152,11 @@ private:
 
     void WriteGroup(const Group& group, int index) {
         const Instruction& last = code_[group.end - 1];
-        if (const RegisterSet adopts = debts_[index].adopts; adopts.any())
-            writer_.Write(AdoptStep()).immediate.int_value = static_cast<ZILLong>(adopts.to_ulong());
+        if (const RegisterSet adopts = debts_[index].adopts; adopts.any()) {
+            Step& adopt = writer_.Write(AdoptStep());
+            adopt.immediate.int_value = static_cast<ZILLong>(adopts.to_ulong());
+            adopt.first.index = static_cast<int32_t>(debts_[index].checks.to_ulong());
+        }
         Step& step =
             group.effect == Group::kNone ? WriteSingle(last, addresses_[group.end]) : writer_.WriteEffect(group);
         step.cost = group.end - line_start_ + skipped_[group.end - 1];
