@@ -130,14 +130,11 @@ struct Cursor {
         } else if constexpr (kVia == Via::Immediate) {
             value = ValueOf<Number>(&step->immediate);
         } else if constexpr (kVia == Via::Constant) {
-            // As an Owe step would, but with the number already read. Nothing may hand the group back after it, since
-            // the debt that the temporary had is gone.
+            // As an Owe step would, but with the number already read, and for a temporary known to hold no object.
+            // Nothing may hand the group back after it, since the debt that the temporary had is gone.
             ZILHandle* constant = step->immediate.handle;
-            const ZILHandle* held = registers[access.index];
-            if (held->HasPayload() && held != constant) [[unlikely]]
-                return false;
-            state->step_owed[static_cast<size_t>(access.index)] = constant;
             value = ValueOf<Number>(constant);
+            state->step_owed[static_cast<size_t>(access.index)] = constant;
         } else {
             ZILHandle** slot = Slot<kVia>(access);
             if (IsMissing<kVia>(slot) || (*slot)->type != kTypeOf<Number>) return false;

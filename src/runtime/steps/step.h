@@ -45,7 +45,7 @@ enum class Via {
     Pushed,       // a new slot on top of the stack
     Temporary,    // register index, which nothing reads any more; what it held must outlive the step
     Element,      // of the array in stack slot index, at the index in stack slot member; a store appends to it
-    Constant,     // of a branch: the number of the constant in the immediate, which temporary index is then owed
+    Constant,     // of a branch: the number of the constant in the immediate, which plain temporary index is owed
 };
 
 struct Access {

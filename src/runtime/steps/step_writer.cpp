@@ -140,8 +140,9 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
     for (size_t i = 0; i < settle_count; ++i) {
         const Group::Settle& settle = group.settles[i];
         const Node& value = *settle.value;
-        if (settle.shares_with < 0 && group.owes[static_cast<size_t>(settle.register_number)] && value.IsHandle() &&
-            IsConstant(value) && static_cast<int>(i) != owed_by_update) {
+        const auto bit = static_cast<size_t>(settle.register_number);
+        if (settle.shares_with < 0 && group.owes[bit] && group.plain[bit] && value.IsHandle() && IsConstant(value) &&
+            static_cast<int>(i) != owed_by_update) {
             owed_constants_.push_back({&value.Original(), settle.register_number});
         }
     }

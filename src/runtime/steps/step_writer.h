@@ -56,7 +56,7 @@ private:
     Argument NumberBefore(const Node* later, const Node& node, int type);
     Argument Hold(StepHandler handler);
     // The right operand of a branch that cannot hand the group back once it has read it: a constant that a temporary
-    // is owed is owed by the branch (see Via::Constant).
+    // known to hold no object is owed is owed by the branch (see Via::Constant).
     Argument RightNumber(const Node& node, int type);
     std::pair<Argument, Argument> Operands(const Node& operation, bool left_may_stay);
     void Compute(const Node& operation);
