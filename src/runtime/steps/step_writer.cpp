@@ -136,7 +136,7 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
             owed_by_update = static_cast<int>(i);
         }
     }
-    // A number constant that a temporary is owed may be owed by the step that reads it.
+    // A number constant that a temporary known to hold no object is owed may be owed by the branch that reads it.
     for (size_t i = 0; i < settle_count; ++i) {
         const Group::Settle& settle = group.settles[i];
         const Node& value = *settle.value;
