@@ -45,6 +45,16 @@ inline bool DiesUnseen(const ZILHandle* dead) {
     return true;
 }
 
+// The temporary is owed a number of its own.
+template <class Number>
+void OweNumberTo(ZILState* state, int32_t temporary, Number value) {
+    const auto number = static_cast<size_t>(temporary);
+    state->step_owed[number] = nullptr;
+    ZILState::OwedNumber& owed = state->step_owed_numbers[number];
+    owed.type = kTypeOf<Number>;
+    ValueOf<Number>(&owed) = value;
+}
+
 // Lets go of a handle that has no payload to destroy should this be its last reference.
 inline void ReleaseNumber(ZILState* state, ZILHandle* handle) {
     if (--handle->ref_count == 0) state->handles.GiveBack(handle);

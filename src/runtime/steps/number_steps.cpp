@@ -62,16 +62,29 @@ struct Compare {
     }
 };
 
+// Whether the slot holds a number of the type that can change in place by `right`, as the instruction would change it.
+template <auto kType, auto kOperation, auto kDestination>
+bool CanUpdate(ZILHandle** slot, NumberOfType<kType> right) {
+    if (Cursor::IsMissing<kDestination>(slot)) return false;
+    if ((*slot)->type != kType || (*slot)->Is(kHandleConstant)) return false;
+    return !(OperatorOf<kOperation>::kDivides && right == 0);
+}
+
+// Changes the number in place.
+template <auto kType, auto kOperation>
+void ApplyUpdate(ZILHandle* slot, NumberOfType<kType> right) {
+    auto& left = ValueOf<NumberOfType<kType>>(slot);
+    left = OperatorOf<kOperation>::Apply(left, right);
+}
+
 template <auto kType, auto kOperation, auto kSource, auto kDestination>
 struct Update {
     static ZILError Run(Cursor c) {
         NumberOfType<kType> right;
         ZILHandle** slot = c.Slot<kDestination>(c.step->second);
-        if (c.IsMissing<kDestination>(slot) || !c.Read<kSource>(c.step->first, right)) return c.Leave();
-        if ((*slot)->type != kType || (*slot)->Is(kHandleConstant)) return c.Leave();
-        if (OperatorOf<kOperation>::kDivides && right == 0) return c.Leave();
-        auto& left = ValueOf<NumberOfType<kType>>(*slot);
-        left = OperatorOf<kOperation>::Apply(left, right);
+        if (!c.Read<kSource>(c.step->first, right) || !CanUpdate<kType, kOperation, kDestination>(slot, right))
+            return c.Leave();
+        ApplyUpdate<kType, kOperation>(*slot, right);
         return c.Done();
     }
 };
@@ -87,8 +100,7 @@ template <auto kType, auto kOperation, auto kDestination>
     const Number right = ValueOf<Number>(&c);
     ZILHandle** temporary = registers + step->first.index;
     if (!state->handles.HasFree() || c.WouldDestroyVisibly<Via::Temporary>(temporary, nullptr)) return c.Leave();
-    auto& left = ValueOf<Number>(*c.Slot<kDestination>(step->second));
-    left = OperatorOf<kOperation>::Apply(left, right);
+    ApplyUpdate<kType, kOperation>(*c.Slot<kDestination>(step->second), right);
     ZILHandle* handle = state->handles.TakeFree(kType);
     ValueOf<Number>(handle) = right;
     state->step_owed[static_cast<size_t>(step->first.index)] = handle;
@@ -102,20 +114,14 @@ struct UpdateOwing {
         using Number = NumberOfType<kType>;
         const Number right = ValueOf<Number>(&c);
         ZILHandle** slot = c.Slot<kDestination>(c.step->second);
-        if (c.IsMissing<kDestination>(slot)) return c.Leave();
-        if ((*slot)->type != kType || (*slot)->Is(kHandleConstant)) return c.Leave();
-        if (OperatorOf<kOperation>::kDivides && right == 0) return c.Leave();
-        const auto number = static_cast<size_t>(c.step->first.index);
+        if (!CanUpdate<kType, kOperation, kDestination>(slot, right)) return c.Leave();
+        const int32_t number = c.step->first.index;
         if (!kIsPlain && c.registers[number]->HasPayload()) [[unlikely]] {
             return UpdateSettling<kType, kOperation, kDestination>(c.step, c.top, c.registers, c.state, c.located,
                                                                    c.int_value, c.float_value);
         }
-        c.state->step_owed[number] = nullptr;
-        ZILState::OwedNumber& owed = c.state->step_owed_numbers[number];
-        owed.type = kType;
-        ValueOf<Number>(&owed) = right;
-        auto& left = ValueOf<Number>(*slot);
-        left = OperatorOf<kOperation>::Apply(left, right);
+        OweNumberTo(c.state, number, right);
+        ApplyUpdate<kType, kOperation>(*slot, right);
         return c.Done();
     }
 };

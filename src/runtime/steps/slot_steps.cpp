@@ -278,11 +278,8 @@ struct OweNumber {
     static ZILError Run(Cursor c) {
         using Number = NumberOfType<kType>;
         const Number value = ValueOf<Number>(&c.step->immediate);
-        const auto number = static_cast<size_t>(c.step->second.index);
-        c.state->step_owed[number] = nullptr;
-        ZILState::OwedNumber& owed = c.state->step_owed_numbers[number];
-        owed.type = kType;
-        ValueOf<Number>(&owed) = value;
+        const int32_t number = c.step->second.index;
+        OweNumberTo(c.state, number, value);
         // What it holds cannot wait if it is an object or a string: it gets the number now.
         if (!kIsPlain && c.registers[number]->HasPayload()) [[unlikely]]
             return PutNumber<Via::Temporary>(c, value);
