@@ -1,5 +1,6 @@
 // Steps must not be told from the instructions they stand for, whatever the code.
 
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -226,6 +227,24 @@ void ExpectTheInterpretersOutcome(const std::string& code, const std::string& st
         code, start, [](test::Assembler&) {}, [](test::Assembler&) { return std::string(); });
 }
 
+// The same, and each Probe that the code makes takes the census as it dies, with what `at_death` adds.
+void ExpectTheInterpretersDeaths(const std::string& code, const std::string& start,
+                                 const std::function<std::string(ZILState*)>& at_death = nullptr) {
+    std::string seen;
+    const auto prepare = [&](test::Assembler& vm) {
+        vm.AddNativeClass(test::Probe::Proc, "Probe");
+        seen.clear();
+        test::Probe::on_destroy = [&seen, &at_death, state = vm.State()](const int*) {
+            seen += Census(state) + (at_death ? at_death(state) : "") + "\n";
+        };
+    };
+    const auto deaths = [&](test::Assembler&) {
+        test::Probe::on_destroy = nullptr;
+        return "\n" + seen;
+    };
+    ExpectTheInterpretersOutcome(code, start, prepare, deaths);
+}
+
 // Objects that die while a loop's steps owe its temporaries handles (a constant, a slot's handle, the number that a
 // store shares with a temporary) find every register and count as the instructions leave them, and so does the host.
 TEST(Steps, OweHandlesThatAnObjectSeesAsTheInstructionsLeaveThem) {
@@ -236,17 +255,7 @@ TEST(Steps, OweHandlesThatAnObjectSeesAsTheInstructionsLeaveThem) {
         "top: moveh #7, r4; copy (sp+0), r3; addl r4, r3; move r3, (sp+1); move (sp+2), r5; move (sp+0), r7;"
         "copyh #0, (r5+r7); incl (sp+0);"
         "test: moveh #300, r3; csltl r3, (sp+0), r3; tstne r3, @top; popm 3; move r4, r1";
-    std::string seen;
-    const auto prepare = [&](test::Assembler& vm) {
-        vm.AddNativeClass(test::Probe::Proc, "Probe");
-        seen.clear();
-        test::Probe::on_destroy = [&seen, state = vm.State()](const int*) { seen += Census(state) + "\n"; };
-    };
-    const auto deaths = [&](test::Assembler&) {
-        test::Probe::on_destroy = nullptr;
-        return "\n" + seen;
-    };
-    ExpectTheInterpretersOutcome(code, "7 ", prepare, deaths);
+    ExpectTheInterpretersDeaths(code, "7 ");
 }
 
 // A temporary that another one shares, here r4 that r3 shares, gets its number for real rather than owe it: else r3
@@ -280,19 +289,10 @@ TEST(Steps, OweTheNumberThatAnUpdateChangesBy) {
                 "; bra @test; top: copy (sp+0), r3; mull (sp+0), r3; " + update +
                 " r3, (sp+1); moveh #0, r6; incl (sp+0); test: moveh #40, r4; csltl r4, (sp+0), r4;"
                 "tstne r4, @top; moveh #1, r3; move (sp+1), r1; popm 2";
-            std::string seen;
-            const auto prepare = [&](test::Assembler& vm) {
-                vm.AddNativeClass(test::Probe::Proc, "Probe");
-                // With the sum, which must not have changed yet when the object dies at the update.
-                test::Probe::on_destroy = [&seen, state = vm.State()](const int*) {
-                    seen += Census(state) + " sum " + std::to_string(state->context->top[1]->int_value) + "\n";
-                };
-            };
-            const auto deaths = [&](test::Assembler&) {
-                test::Probe::on_destroy = nullptr;
-                return "\n" + std::exchange(seen, {});
-            };
-            ExpectTheInterpretersOutcome(code, answer, prepare, deaths);
+            // With the sum, which must not have changed yet when the object dies at the update.
+            ExpectTheInterpretersDeaths(code, answer, [](ZILState* state) {
+                return " sum " + std::to_string(state->context->top[1]->int_value);
+            });
         }
     }
 }
@@ -311,16 +311,7 @@ TEST(Steps, OweAConstantByTheBranchThatReadsIt) {
     const std::pair<std::string, const char*> codes[] = {{loop(compare + "tsteq r3, @next; " + divide), "435 "},
                                                          {loop(divide + compare + "tsteq r3, @next;"), "870 "}};
     for (const auto& [code, answer] : codes) {
-        std::string seen;
-        const auto prepare = [&](test::Assembler& vm) {
-            vm.AddNativeClass(test::Probe::Proc, "Probe");
-            test::Probe::on_destroy = [&seen, state = vm.State()](const int*) { seen += Census(state) + "\n"; };
-        };
-        const auto deaths = [&](test::Assembler&) {
-            test::Probe::on_destroy = nullptr;
-            return "\n" + std::exchange(seen, {});
-        };
-        ExpectTheInterpretersOutcome(code, answer, prepare, deaths);
+        ExpectTheInterpretersDeaths(code, answer);
     }
 }
 
