@@ -268,11 +268,14 @@ TEST(Steps, ShareTheNumberThatATemporaryHoldsForReal) {
 }
 
 // An update by a temporary that is owed its number lets go of what the temporary held as the instructions do: a number,
-// a string, an object that dies there, or one that another register keeps, which dies later. A constant to update, or
-// a divisor of 0, is left to them.
+// a string, an object that dies there, or one that another register keeps, which dies later, made before the loop or
+// in each pass. A constant to update, or a divisor of 0, is left to them.
 TEST(Steps, OweTheNumberThatAnUpdateChangesBy) {
-    const std::string held[] = {"moveh #5, r3", "moveh #'text', r3", "allocn %Probe, r3",
-                                "allocn %Probe, r3; move r3, r6"};
+    // Before the loop, or in each pass: an object that r3 holds as the loop starts is left to the instructions there.
+    const std::pair<const char*, const char*> held[] = {
+        {"moveh #5, r3", ""},           {"moveh #'text', r3", ""},
+        {"allocn %Probe, r3", ""},      {"allocn %Probe, r3; move r3, r6", ""},
+        {"nop", "allocn %Probe, r3; "}, {"nop", "allocn %Probe, r3; move r3, r6; "}};
     struct Case {
         const char* start;
         const char* update;
@@ -282,11 +285,11 @@ TEST(Steps, OweTheNumberThatAnUpdateChangesBy) {
                           {"moveh #7, (sp+1)", "addl", "20547 "},
                           {"copyh #-1, (sp+1)", "mull", "0 "},
                           {"copyh #9, (sp+1)", "divl", "!"}};
-    for (const std::string& before : held) {
+    for (const auto& [before, in_pass] : held) {
         for (const auto& [start, update, answer] : cases) {
             const std::string code =
-                before + "; pushm 2; copyh #0, (sp+0); " + start +
-                "; bra @test; top: copy (sp+0), r3; mull (sp+0), r3; " + update +
+                std::string(before) + "; pushm 2; copyh #0, (sp+0); " + start + "; bra @test; top: " + in_pass +
+                "copy (sp+0), r3; mull (sp+0), r3; " + update +
                 " r3, (sp+1); moveh #0, r6; incl (sp+0); test: moveh #40, r4; csltl r4, (sp+0), r4;"
                 "tstne r4, @top; moveh #1, r3; move (sp+1), r1; popm 2";
             // With the sum, which must not have changed yet when the object dies at the update.
