@@ -1,6 +1,7 @@
 // What the bodies of steps are written with, and how one is picked for operands known only at run time.
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 #include "runtime/heap.h"
@@ -76,9 +77,23 @@ ZILError DestroyQuietlyThenGoOn(Step* step, ZILHandle** top, ZILHandle** registe
 // Out of line, like the above, so that the usual case has the processor's registers to itself.
 [[gnu::cold]] ZILError LeaveGroup(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state);
 
+// How a body goes on at the step after its own: by that step's handler, or, where two steps run as one (see Pair), by
+// running the next body itself, which then goes on as After says.
+struct ByHandler {};
+template <class Body, class After>
+struct ByBody;
+
 // The hot state. It lives in the processor's registers, so its address must never leave a handler. A body ends by
 // returning one of the ways to go on.
-struct Cursor {
+template <class Then = ByHandler>
+struct BasicCursor {
+    using Continuation = Then;
+
+    // The same state, going on by handlers: for what goes on elsewhere than at the next step.
+    operator BasicCursor<>() const requires(!std::is_same_v<Then, ByHandler>) {
+        return {step, top, registers, state, located, int_value, float_value};
+    }
+
     Step* step;
     ZILHandle** top;
     ZILHandle** registers;
@@ -159,7 +174,13 @@ struct Cursor {
     // Ways to go on.
 
     // Inside the group.
-    ZILError Next() const { return step[1].handler(step + 1, top, registers, state, located, int_value, float_value); }
+    ZILError Next() const {
+        if constexpr (std::is_same_v<Then, ByHandler>) {
+            return step[1].handler(step + 1, top, registers, state, located, int_value, float_value);
+        } else {
+            return Then::Run(step + 1, top, registers, state, located, int_value, float_value);
+        }
+    }
 
     template <class Number>
     ZILError NextWith(Number value) {
@@ -173,7 +194,13 @@ struct Cursor {
     }
 
     // After the effect. What was computed is of no more use, which leaves the compiler its registers.
-    ZILError Done() const { return Enter(step + 1); }
+    ZILError Done() const {
+        if constexpr (std::is_same_v<Then, ByHandler>) {
+            return Enter(step + 1);
+        } else {
+            return Then::Run(step + 1, top, registers, state, nullptr, 0, float_value);
+        }
+    }
 
     ZILError DoneReleasing(ZILHandle* handle) const {
         if (--handle->ref_count == 0) {
@@ -270,6 +297,16 @@ private:
         if (static_cast<int64_t>(state->instruction_counter) > static_cast<int64_t>(state->step_deadline)) [[unlikely]]
             return Leave();
         return Enter(step);
+    }
+};
+
+using Cursor = BasicCursor<>;
+
+template <class Body, class After>
+struct ByBody {
+    [[gnu::always_inline]] static ZILError Run(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state,
+                                               ZILHandle** located, ZILLong int_value, ZILFloat float_value) {
+        return Body::Run(BasicCursor<After>{step, top, registers, state, located, int_value, float_value});
     }
 };
 
