@@ -316,6 +316,18 @@ template <class Body>
     return Body::Run(Cursor{step, top, registers, state, located, int_value, float_value});
 }
 
+// Two steps that follow each other, run as one: the second body goes on from the first without a handler between them.
+// The second step keeps its own handler, which any other way to it takes, so the pair does nothing that the two would
+// not; it only spares the jump from one to the other.
+template <class First, class Second>
+struct Pair {
+    template <class Then>
+    [[gnu::always_inline]] static ZILError Run(BasicCursor<Then> c) {
+        return First::Run(BasicCursor<ByBody<Second, Then>>{c.step, c.top, c.registers, c.state, c.located, c.int_value,
+                                                            c.float_value});
+    }
+};
+
 // A run-time value, and the values for which there is a handler.
 template <auto kFirst, auto... kOthers>
 struct OneOf {

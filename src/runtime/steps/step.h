@@ -190,4 +190,7 @@ StepHandler ResumeStep(Via thread);
 StepHandler YieldStep();
 StepHandler LeaveStep();
 
+// One handler that runs the steps of the two handlers one after the other, as both would, or null.
+StepHandler PairedHandler(StepHandler first, StepHandler second);
+
 }  // namespace zarvel::vm

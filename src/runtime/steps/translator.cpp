@@ -113,6 +113,11 @@ public:
                 entries[addresses_[i]] = &steps[entry_steps[i] >= 0 ? entry_steps[i] : first_steps_[i]];
             }
         }
+        // A step goes on at the one after it, so two that often follow each other may run as one. Each step may start
+        // a pair, for every way that leads to it: the pair of the step before it runs only its body.
+        for (size_t i = 0; i + 1 < steps.size(); ++i) {
+            if (const StepHandler both = PairedHandler(steps[i].handler, steps[i + 1].handler)) steps[i].handler = both;
+        }
         return steps;
     }
 
