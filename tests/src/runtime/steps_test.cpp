@@ -8,6 +8,7 @@
 #include "builtins/array_object.h"
 #include "probe_class.h"
 #include "runtime/state.h"
+#include "runtime/steps/step.h"
 #include "zilapi.h"
 
 namespace {
@@ -440,6 +441,20 @@ TEST(Steps, WorkWithStringsAsTheInstructionsDo) {
             ExpectTheInterpretersOutcome(loop + end, &end == &ends[0] ? "601 " : "!", prepare, allocations);
         }
     }
+}
+
+// Pairs of steps run as one only for speed, so nothing else would notice if the table of them stopped matching the
+// handlers that the translator picks.
+TEST(Steps, RunThePairsThatTheTranslatorWritesMostAsOne) {
+    using namespace zarvel::vm;
+    const StepHandler subtract = BinaryStep(type_int, Operation::Subtract, Via::Stack, Via::Immediate);
+    const StepHandler push = StoreSharedStep(type_int, Via::Accumulator, Via::Pushed);
+    EXPECT_NE(PairedHandler(subtract, push), nullptr);
+    EXPECT_NE(PairedHandler(push, CallLinkedSavingStep(2)), nullptr);
+    EXPECT_NE(PairedHandler(OweStep(Via::Stack, true), OweStep(Via::Stack, false)), nullptr);
+    EXPECT_NE(PairedHandler(DropStep(3), ShareStep(Via::Register, Via::Stack)), nullptr);
+    EXPECT_EQ(PairedHandler(push, subtract), nullptr);
+    EXPECT_EQ(PairedHandler(JumpStep(), subtract), nullptr);
 }
 
 // Resuming a thread and yielding go on in the other context as the instructions would, and leave it to them when an
