@@ -87,11 +87,6 @@ struct ByBody;
 // returning one of the ways to go on.
 template <class Then = ByHandler>
 struct BasicCursor {
-    // The same state, going on by handlers: for what goes on elsewhere than at the next step.
-    operator BasicCursor<>() const requires(!std::is_same_v<Then, ByHandler>) {
-        return {step, top, registers, state, located, int_value, float_value};
-    }
-
     Step* step;
     ZILHandle** top;
     ZILHandle** registers;
