@@ -163,6 +163,7 @@ public:
         adopts_.resize(count);
         may_adopt_.resize(count);
         pays_.resize(count);
+        pays_answer_.resize(count);
         // A jump into the middle of a group would be a path that nobody follows: then nothing is owed.
         if (!links_groups) return;
         for (size_t s = 0; s < count; ++s) {
@@ -190,6 +191,7 @@ public:
             for (size_t s = 0; s < count; ++s) {
                 const Debt& in = in_[s];
                 if (in.kind == Debt::kShare && !Keeps(s, number, in)) pays_[s].set(bit);
+                if (PaysAnswer(s, number)) pays_[s].set(bit);
                 if (in.kind == Debt::kAnswer) {
                     owed[s].answers |= mask;
                     if (in.value != 0) owed[s].answer_values |= mask;
@@ -197,7 +199,7 @@ public:
                 if (in.kind == Debt::kShare) owed[s].shares |= mask;
                 if (in.IsOwed() && !in.may_hold_object) plain[s].set(bit);
                 // A jump only starts to owe what nothing owes yet.
-                if (in.kind != Debt::kNothing) adopts_[s].reset(bit);
+                if (in.kind != Debt::kNothing && !PaysAnswer(s, number)) adopts_[s].reset(bit);
             }
         }
         Debts debts(code_.size() + 1);
@@ -349,7 +351,7 @@ private:
             const Shape::Share& share = *shape.ShareOf(number);
             return {Debt::kShare, 0, share.hold, share.may_be_object, {static_cast<int>(s)}};
         }
-        const Debt& in = in_[s];
+        const Debt& in = PaysAnswer(s, number) ? kPaid : in_[s];
         if (in.IsOwed()) {
             if (TouchOf(shape, number) != Touch::None || !Keeps(s, number, in)) return {Debt::kNothing};
             Debt out = in;
@@ -373,6 +375,23 @@ private:
         a.hold.slots |= b.hold.slots;
         a.may_hold_object = a.may_hold_object || b.may_hold_object;
         return a;
+    }
+
+    // Whether the group pays the answer that it is owed before it runs, which then owes nothing.
+    bool PaysAnswer(size_t s, int number) const {
+        return in_[s].kind == Debt::kAnswer && pays_answer_[s][static_cast<size_t>(number)];
+    }
+
+    // Whether the group, which carries the answer of a loop's branch along the way out of the loop, may pay it before
+    // it runs, so that the branch need not settle it on every pass.
+    bool PaysOnLeavingLoop(size_t s, int number) const {
+        const Debt& in = in_[s];
+        const bool starts_one = (defers_[s] && shapes_[s].answer == number) || owes_[s][static_cast<size_t>(number)];
+        if (in.kind != Debt::kAnswer || starts_one) return false;
+        return std::all_of(in.origins.begin(), in.origins.end(), [&](int origin) {
+            const Shape& branch = shapes_[static_cast<size_t>(origin)];
+            return code_[branch.end - 1].Branch()->first <= branch.start && in.value == branch.if_passed;
+        });
     }
 
     // Finds what each group owes the register, and stops the debts that could not be kept, or lets jumps into a loop
@@ -422,14 +441,22 @@ private:
                     adopted = true;
                 } else {
                     const Debt::Kind given_up = owes_handle && has(Debt::kAnswer) ? Debt::kAnswer : Debt::kUnknown;
-                    for (const Debt& out : outs) {
-                        if (out.IsOwed() && (given_up == Debt::kUnknown || out.kind == given_up))
+                    for (size_t i = 0; i < outs.size(); ++i) {
+                        const Debt& out = outs[i];
+                        if (!out.IsOwed() || (given_up != Debt::kUnknown && out.kind != given_up)) continue;
+                        const auto predecessor = static_cast<size_t>(shapes_[s].predecessors[i]);
+                        if (out.kind == Debt::kAnswer && !pays_answer_[predecessor][bit] &&
+                            PaysOnLeavingLoop(predecessor, number)) {
+                            pays_answer_[predecessor].set(bit);
+                            adopted = true;
+                        } else {
                             broken.insert(broken.end(), out.origins.begin(), out.origins.end());
+                        }
                     }
                 }
             }
             // A handle is paid instead.
-            if (in.kind == Debt::kAnswer && !Keeps(s, number, in))
+            if (in.kind == Debt::kAnswer && !PaysAnswer(s, number) && !Keeps(s, number, in))
                 broken.insert(broken.end(), in.origins.begin(), in.origins.end());
         }
         if (!adopted && broken.empty()) {
@@ -457,6 +484,8 @@ private:
         return adopted || !broken.empty();
     }
 
+    static inline const Debt kPaid = {Debt::kNothing};
+
     const InstructionList& code_;
     std::vector<int> group_at_;  // by instruction index, the group that starts there
     std::vector<Shape> shapes_;
@@ -466,7 +495,8 @@ private:
     std::vector<RegisterSet> adopts_;
     std::vector<RegisterSet> may_adopt_;
     std::vector<RegisterSet> pays_;
-    std::vector<Debt> in_;  // for the register at hand
+    std::vector<RegisterSet> pays_answer_;  // the answers that the group pays, as a loop is left
+    std::vector<Debt> in_;                  // for the register at hand
 };
 
 }  // namespace

@@ -443,6 +443,22 @@ TEST(Steps, WorkWithStringsAsTheInstructionsDo) {
     }
 }
 
+// The answer of an inner loop's branch, which the loop's passes owe r3, is paid on the way out, where the outer loop's
+// test meets the jump into it that owes nothing. The Probe that the outer loop lets go of each time round sees it paid,
+// as does a division by 0 that ends the last round.
+TEST(Steps, PayTheAnswerOfALoopsBranchOnTheWayOut) {
+    for (const char* after : {"moveh #1, r1", "moveh #0, r4; divl r4, (sp+1)"}) {
+        const std::string code =
+            "pushm 2; copyh #0, (sp+0); bra @outer_test;"
+            "outer: allocn %Probe, r5; ldz r5; copyh #0, (sp+1); bra @inner_test;"
+            "inner: copy (sp+1), r3; incl r3; move r3, (sp+1);"
+            "inner_test: moveh #40, r3; csltl r3, (sp+1), r3; tstne r3, @inner; incl (sp+0);"
+            "outer_test: moveh #30, r4; csltl r4, (sp+0), r4; tstne r4, @outer; " +
+            std::string(after) + "; popm 2";
+        ExpectTheInterpretersDeaths(code, after[7] == '1' ? "1 " : "!");
+    }
+}
+
 // Pairs of steps run as one only for speed, so nothing else would notice if the table of them stopped matching the
 // handlers that the translator picks.
 TEST(Steps, RunThePairsThatTheTranslatorWritesMostAsOne) {
