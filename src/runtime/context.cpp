@@ -25,14 +25,17 @@ ZILContext* ZILNewContext(ZILState* state, int arg_count, int program_counter) {
     const ZILContext* root = state->root_context;
     ZILHandleRef global(state, root ? NewWeakHandle(state, root->registers[kGlobalRegister]) : NewNull(state));
 
+    // The call stack has one entry more, past its end: see ZILContext::call_stack_end.
     const size_t size =
         // NOLINTNEXTLINE(bugprone-sizeof-expression): the data stack holds pointers
-        sizeof(ZILContext) + state->data_stack_size * sizeof(ZILHandle*) + state->call_stack_size * sizeof(int32_t);
+        sizeof(ZILContext) + state->data_stack_size * sizeof(ZILHandle*) +
+        (state->call_stack_size + 1) * sizeof(int32_t);
     auto* context = new (Allocate(state, size)) ZILContext{};
     context->data_stack = reinterpret_cast<ZILHandle**>(context + 1);
     context->registers = context->data_stack + state->data_stack_size - kRegisterCount;
     context->call_stack = reinterpret_cast<int32_t*>(context->registers + kRegisterCount);
     context->call_top = context->call_stack_end = context->call_stack + state->call_stack_size;
+    *context->call_stack_end = kNativeEntry;
     context->program_counter = program_counter;
     Link(state, context);
 

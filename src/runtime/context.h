@@ -22,6 +22,7 @@ struct ZILContext {
     ZILHandle** data_stack;  // the lowest slot
     int32_t* call_top;
     int32_t* call_stack;  // the lowest entry
+    // Past the highest entry, where kNativeEntry stands, so that a step that returns need only read the top.
     int32_t* call_stack_end;
     int32_t program_counter;
 

@@ -191,7 +191,7 @@ struct BasicCursor {
         if constexpr (std::is_same_v<Then, ByHandler>) {
             return Enter(step + 1);
         } else {
-            return Then::Run(step + 1, top, registers, state, nullptr, 0, float_value);
+            return Then::Run(step + 1, top, registers, state, Unread<ZILHandle**>(), Unread<ZILLong>(), float_value);
         }
     }
 
@@ -257,7 +257,19 @@ struct BasicCursor {
     // Hands the group to the interpreter.
     ZILError Leave() const { return LeaveGroup(step, top, registers, state); }
 
-    ZILError Enter(Step* next) const { return next->handler(next, top, registers, state, nullptr, 0, float_value); }
+    // At the first step of a group, which reads neither the located slot nor the accumulator.
+    ZILError Enter(Step* next) const {
+        return next->handler(next, top, registers, state, Unread<ZILHandle**>(), Unread<ZILLong>(), float_value);
+    }
+
+    // What a step passes on that the next one does not read: whatever the processor's register holds, which spares
+    // setting it.
+    template <class Value>
+    [[gnu::always_inline]] static Value Unread() {
+        Value value;
+        asm("" : "=r"(value));
+        return value;
+    }
 
     ZILError LeaveAt(int32_t address, int position) const {
         state->context->top = top;
