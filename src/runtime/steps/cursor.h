@@ -14,8 +14,8 @@ namespace zarvel::vm {
 ZILError DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** dead,
                              ZILLong, ZILFloat);
 
-// What the step owes, but to the registers in `spared`.
-void PayDebt(const Step* step, ZILHandle** registers, ZILState* state, uint32_t spared);
+// What the step owes, but to the registers in `spared`. Answers the registers that got another handle.
+uint32_t PayDebt(const Step* step, ZILHandle** registers, ZILState* state, uint32_t spared);
 
 inline uint32_t RegisterBits(int first, int count) {
     return static_cast<uint32_t>(((uint64_t{1} << count) - 1) << first);
@@ -29,10 +29,24 @@ inline void OweWhatTheyHold(uint32_t bits, ZILHandle* const* registers, ZILState
     }
 }
 
+// The registers in the bits that hold an object, which they are owed and which is kept elsewhere, hold null instead,
+// as the steps take an owed register to hold no object.
+inline void HoldNullInstead(uint32_t bits, ZILHandle** registers, ZILState* state) {
+    for (; bits != 0; bits &= bits - 1) {
+        ZILHandle*& held = registers[__builtin_ctz(bits)];
+        if (!held->HasPayload() || held->ref_count == 1) continue;
+        --held->ref_count;
+        held = AddRef(state->null_handle);
+    }
+}
+
 // Once an object has died, which may have run a script that used state->step_owed: the steps go on owing the
-// registers what they were paid.
-inline void OweAgain(const Step* step, ZILHandle* const* registers, ZILState* state) {
-    OweWhatTheyHold(step->shares, registers, state);
+// registers but those in `spared` what they were paid. Those in `paid` got the handle that an earlier step found, which
+// where it is an object stays where that step found it.
+inline void OweAgain(const Step* step, ZILHandle** registers, ZILState* state, uint32_t spared, uint32_t paid) {
+    const uint32_t owing = step->shares & ~spared;
+    OweWhatTheyHold(owing, registers, state);
+    HoldNullInstead(owing & paid, registers, state);
 }
 
 // Whether destroying it runs nothing that could look at the registers or count handles, so that the steps may go on

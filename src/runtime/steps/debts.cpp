@@ -87,16 +87,25 @@ struct Debt {
     Kind kind = kUnknown;
     int value = 0;   // of an answer
     Hold hold = {};  // of a share
-    // Whether the register may hold an object: one that it is owed, or one that it held when it started to be owed
-    // what it holds. Else what it holds is a number or null.
+    // Whether the register may hold an object: one that it held when it started to be owed, or, where it held one then,
+    // the one that it is owed, which the step that starts the debt then puts in its place. Else what it holds is a
+    // number or null.
     bool may_hold_object = false;
     std::vector<int> origins = {};
+    bool may_owe_object = false;  // of a share
+    // Of a share: whether a jump started it on some path, by owing the register what it held. The interpreter may then
+    // bring the register there holding an object that nothing else keeps.
+    bool is_adopted = false;
 
     bool IsOwed() const { return kind == kAnswer || kind == kShare; }
+    // Whether the steps must take the register to hold an object. Where a path that a jump started meets one that owes
+    // an object, the interpreter cannot tell them apart.
+    bool MayHoldObject() const { return may_hold_object || (is_adopted && may_owe_object); }
     bool IsLike(const Debt& other) const { return kind == other.kind && (kind != kAnswer || value == other.value); }
     bool IsSame(const Debt& other) const {
         return IsLike(other) && hold.registers == other.hold.registers && hold.slots == other.hold.slots &&
-               may_hold_object == other.may_hold_object && origins == other.origins;
+               may_hold_object == other.may_hold_object && origins == other.origins &&
+               may_owe_object == other.may_owe_object && is_adopted == other.is_adopted;
     }
 };
 
@@ -178,6 +187,7 @@ public:
         const size_t count = shapes_.size();
         std::vector<Owed> owed(count);
         std::vector<RegisterSet> plain(count);
+        std::vector<RegisterSet> kept(count);
         for (int number = kFirstWorkRegister; number < kRegisterCount; ++number) {
             const auto bit = static_cast<size_t>(number);
             const bool starts_any = std::any_of(shapes_.begin(), shapes_.end(), [&](const Shape& shape) {
@@ -197,7 +207,8 @@ public:
                     if (in.value != 0) owed[s].answer_values |= mask;
                 }
                 if (in.kind == Debt::kShare) owed[s].shares |= mask;
-                if (in.IsOwed() && !in.may_hold_object) plain[s].set(bit);
+                if (in.IsOwed() && !in.MayHoldObject()) plain[s].set(bit);
+                if (in.kind == Debt::kShare && !in.is_adopted) kept[s].set(bit);
                 // A jump only starts to owe what nothing owes yet.
                 if (in.kind != Debt::kNothing && !PaysAnswer(s, number)) adopts_[s].reset(bit);
             }
@@ -210,7 +221,7 @@ public:
                 checks = adopts_[s] & plain[static_cast<size_t>(target)];
             }
             debts[static_cast<size_t>(shapes_[s].start)] = {defers_[s], owes_[s], adopts_[s], pays_[s],
-                                                            plain[s],   checks,   owed[s]};
+                                                            plain[s],   kept[s],  checks,     owed[s]};
         }
         return debts;
     }
@@ -349,7 +360,10 @@ private:
         }
         if (owes_[s][bit]) {
             const Shape::Share& share = *shape.ShareOf(number);
-            return {Debt::kShare, 0, share.hold, share.may_be_object, {static_cast<int>(s)}};
+            // Starting to owe leaves what the register holds alone, unless that is an object, which the step then
+            // replaces with what is owed.
+            const bool may_hold_object = share.may_be_object && !HoldsNoObject(s, number);
+            return {Debt::kShare, 0, share.hold, may_hold_object, {static_cast<int>(s)}, share.may_be_object};
         }
         const Debt& in = PaysAnswer(s, number) ? kPaid : in_[s];
         if (in.IsOwed()) {
@@ -359,8 +373,16 @@ private:
             return out;
         }
         // What it held is no object: the step that starts to owe it makes sure (see GroupDebts::checks).
-        if (in.kind == Debt::kNothing && adopts_[s][bit]) return {Debt::kShare, 0, {}, false, {static_cast<int>(s)}};
+        if (in.kind == Debt::kNothing && adopts_[s][bit])
+            return {Debt::kShare, 0, {}, false, {static_cast<int>(s)}, false, true};
         return in;
+    }
+
+    // Whether the register holds no object as the group starts: it is owed something and held none when that began, or
+    // it gets a number there. Taken to be so until the paths to the group are known.
+    bool HoldsNoObject(size_t s, int number) const {
+        const Debt& in = in_[s];
+        return in.kind == Debt::kUnknown || PaysAnswer(s, number) || (in.IsOwed() && !in.MayHoldObject());
     }
 
     static Debt Meet(Debt a, const Debt& b) {
@@ -374,6 +396,8 @@ private:
         a.hold.registers |= b.hold.registers;
         a.hold.slots |= b.hold.slots;
         a.may_hold_object = a.may_hold_object || b.may_hold_object;
+        a.may_owe_object = a.may_owe_object || b.may_owe_object;
+        a.is_adopted = a.is_adopted || b.is_adopted;
         return a;
     }
 

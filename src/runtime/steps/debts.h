@@ -26,6 +26,9 @@ struct GroupDebts {
     RegisterSet adopts = {};  // of a jump: the registers that start to be owed what they hold
     RegisterSet pays = {};    // the handles that are paid before the group, which could not carry them
     RegisterSet plain = {};   // the registers owed something that hold a number or null, and no object
+    // The registers owed a handle that a slot, another register or the data segment keeps on every path, so that one
+    // which the interpreter brings in holding it may hold null meanwhile.
+    RegisterSet kept = {};
     // Of a jump that adopts: the registers that it must find holding no object, since the groups after it take them
     // to be plain. Else the instructions go on until the registers are written.
     RegisterSet checks = {};

@@ -113,7 +113,14 @@ Group GroupFinder::At(int first) {
         best = Conclude(index).value_or(best);
         if (group_.effect == Group::kBranch) break;
     }
-    std::erase_if(best.checks, [&](const Group::Check& check) { return Implies(best.value, check); });
+    std::erase_if(best.checks, [&](const Group::Check& check) {
+        if (!Implies(best.value, check)) return false;
+        const bool is_of_operand =
+            best.effect == Group::kUpdate &&
+            (AreAlike(best.value->left, check.value) || AreAlike(&best.value->right->Original(), check.value));
+        best.checks_operand_first = best.checks_operand_first || is_of_operand;
+        return true;
+    });
     return best;
 }
 

@@ -81,6 +81,9 @@ struct Group {
     // What must hold before the effect: the types of handles, and room for the slots that are pushed and popped again.
     std::vector<Check> checks = {};
     int stack_room = 0;
+    // Of an update: whether the instructions check the type of an operand before anything else, which the update
+    // itself then checks again.
+    bool checks_operand_first = false;
 
     // Filled in after every step that may hand the group back and before the effect, in the order in which the
     // instructions finish them.

@@ -18,7 +18,8 @@
 //    look, pay it first (PayDebt), as does a group that cannot carry it. What the register held is settled at once if
 //    it is an object, whose life must not grow; a number or null may wait, since only a count that nobody can see
 //    tells the difference. The interpreter enters a group that is owed handles by a step that makes what the
-//    registers hold the debt.
+//    registers hold the debt. A register that the steps take to hold no object, while it holds the object it is owed,
+//    which a slot keeps as well, holds null meanwhile; so does one that a debt paid for a death.
 //  - While steps run, the instruction counter is short by the current step's position, so only jumps need to touch it.
 //  - Each step ends by calling the next, which an optimising compiler turns into a jump. Where it does not, the
 //    deadline that jumps watch keeps the machine's stack short.
@@ -141,7 +142,8 @@ StepHandler OweNumberStep(int type, bool is_plain = false);
 StepHandler StoreOwingStep(int type, Via source, Via destination, bool is_plain = false);
 // The registers in the immediate's bits start to be owed what they hold, unless one in the bits of first.index, which
 // the steps after take to hold no object, holds one: then they leave. The other goes on at the target, which makes it
-// the step by which the interpreter enters a group whose steps owe handles.
+// the step by which the interpreter enters a group whose steps owe handles; those in second.index, taken to hold no
+// object as well, hold null instead of one, which stays elsewhere.
 StepHandler AdoptStep();
 StepHandler AdoptThenEnterStep();
 // Pays the handles owed to the registers in the immediate's bits, before a group that could not carry the debt.

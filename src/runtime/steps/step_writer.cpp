@@ -51,6 +51,10 @@ bool Contains(const Node* tree, const Node* node) {
     return tree && (tree == node || Contains(tree->left, node) || Contains(tree->right, node));
 }
 
+bool ReadsRegister(const Node* tree) {
+    return tree && (tree->kind == Node::kRegister || ReadsRegister(tree->left) || ReadsRegister(tree->right));
+}
+
 // An element of an array on the stack, at an index on the stack, which a store of a number finds itself, so that it
 // may append.
 bool IsElementOnStack(const Node* node) {
@@ -146,6 +150,14 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
             owed_constants_.push_back({&value.Original(), settle.register_number});
         }
     }
+    // An update of a slot on the stack may check for itself that it can change it, after the temporaries are settled or
+    // owed, where what they get depends on slots alone and the instructions check neither operand first: handing the
+    // group back then changes nothing that the instructions would not do again before they fail.
+    const bool updates_last = group.effect == Group::kUpdate && !group.checks_operand_first &&
+                              IsNearOnStack(*group.value->left) &&
+                              std::ranges::all_of(group.settles, [](const Group::Settle& settle) {
+                                  return settle.shares_with < 0 && !ReadsRegister(settle.value);
+                              });
     const size_t step_mark = steps_.size();
     const size_t link_mark = links_.size();
     std::vector<Argument> settled;
@@ -172,7 +184,15 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
                 settled[i] = FoundSurely(value);
             }
         }
-        WriteSurelyEffectiveOperands(group, first, second);
+        if (updates_last) {
+            const Node& source = *group.value->right;
+            first = IsConstant(source) || (IsNearOnStack(source) && owed_by_update < 0)
+                        ? Number(source)
+                        : NumberBefore(group.value->left, source, group.value->operand_type);
+            second = Locate(*group.value->left);
+        } else {
+            WriteSurelyEffectiveOperands(group, first, second);
+        }
         captures_.clear();
         // The effect may have reached a value in another way. Then it is found on its own, before the effect.
         bool is_complete = true;

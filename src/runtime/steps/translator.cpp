@@ -99,7 +99,10 @@ public:
             entry_steps[i] = writer_.StepCount();
             Step& entry = writer_.Write(AdoptThenEnterStep());
             entry.immediate.int_value = static_cast<ZILLong>(shares);
-            entry.first.index = static_cast<int32_t>(shares & debts_[i].plain.to_ulong());
+            const auto plain = static_cast<uint32_t>(debts_[i].plain.to_ulong());
+            const auto kept = static_cast<uint32_t>(debts_[i].kept.to_ulong());
+            entry.first.index = static_cast<int32_t>(shares & plain & ~kept);
+            entry.second.index = static_cast<int32_t>(shares & plain & kept);
             writer_.Link(entry_steps[i], first_steps_[i]);
         }
 

@@ -301,6 +301,42 @@ TEST(Steps, OweTheNumberThatAnUpdateChangesBy) {
     }
 }
 
+// An update by a temporary owed from a slot comes after the debt starts, and leaves to the instructions, which owe
+// nothing, where it cannot change the slot: a constant there, or a divisor of 0. Not so where the instructions check
+// the slot's type first, which they may fault at before they get to the update. What the temporary held goes as in
+// OweTheNumberThatAnUpdateChangesBy.
+TEST(Steps, UpdateByATemporaryOwedFromASlot) {
+    const std::pair<const char*, const char*> held[] = {
+        {"moveh #5, r3", ""},           {"moveh #'text', r3", ""},
+        {"allocn %Probe, r3", ""},      {"allocn %Probe, r3; move r3, r6", ""},
+        {"nop", "allocn %Probe, r3; "}, {"nop", "allocn %Probe, r3; move r3, r6; "}};
+    struct Case {
+        const char* check;
+        const char* update;
+        const char* start;
+        const char* answer;
+    };
+    const Case cases[] = {{"", "addl", "copyh #0, (sp+1)", "115 "},
+                          {"", "addl", "moveh #7, (sp+1)", "122 "},
+                          {"", "mull", "copyh #1, (sp+1)", "0 "},
+                          {"", "divl", "copyh #9, (sp+1)", "!"},
+                          {"rtchk %int, (sp+1); ", "addl", "copyh #0, (sp+1)", "115 "},
+                          {"rtchk %int, (sp+1); ", "addl", "copyh #1.5, (sp+1)", "!"}};
+    for (const auto& [before, in_pass] : held) {
+        for (const auto& [check, update, start, answer] : cases) {
+            const std::string code =
+                std::string(before) + "; pushm 3; copyh #0, (sp+0); " + start +
+                "; copyh #0, (sp+2); bra @test; top: copy (sp+0), r6; moveh #7, r4; modl r4, r6; move r6, (sp+2); " +
+                in_pass + check + "move (sp+2), r3; " + update +
+                " r3, (sp+1); incl (sp+0);"
+                "test: moveh #40, r3; csltl r3, (sp+0), r3; tstne r3, @top; moveh #1, r3; move (sp+1), r1; popm 3";
+            ExpectTheInterpretersDeaths(code, answer, [](ZILState* state) {
+                return " sum " + std::to_string(state->context->top[1]->int_value);
+            });
+        }
+    }
+}
+
 // A constant that a temporary is owed is owed by the branch that compares with it. A temporary that holds an object is
 // left to the instructions, so that the object dies where they let go of it: here the one that r4 holds as the loop
 // starts, as it reaches the comparison or a division first.
@@ -457,6 +493,32 @@ TEST(Steps, PayTheAnswerOfALoopsBranchOnTheWayOut) {
             std::string(after) + "; popm 2";
         ExpectTheInterpretersDeaths(code, after[7] == '1' ? "1 " : "!");
     }
+}
+
+// A register owed an object that a slot keeps, paid it when another object dies, holds null again as the loop goes on
+// owing: here r5, owed array X in slot 1 and then array Y in slot 4, so that X, and the Probe in it, dies where slot 1
+// lets go of it. Each pass a Probe in the array in slot 2 dies between the two, for a copy of a number from the array
+// in slot 5. In pass 7 that holds a string, which hands the group back, and the interpreter brings r5 into the next
+// group holding X.
+TEST(Steps, HoldNullForAnObjectThatASlotKeepsWhileOwingIt) {
+    const std::string boxed_probe =
+        "alloca %var, 0, r9; moveh #0, r10; copyh #0, (r9+r10); allocn %Probe, r5;"
+        "moveh #1, r10; move r5, (r9+r10);";
+    const std::string code =
+        "alloca %var, 0, r6; alloca %var, 0, r4; alloca %var, 0, r8; pushm 7; copyh #0, (sp+0);"
+        "fill: allocn %Probe, r5; move (sp+0), r7; move r5, (r6+r7); " +
+        boxed_probe +
+        "move r9, (r4+r7); copyh #0, (r8+r7); incl (sp+0); moveh #12, r3; csltl r3, (sp+0), r3; tstne r3, @fill;"
+        "moveh #7, r7; moveh #'text', r3; move r3, (r8+r7); move r6, (sp+2); move r4, (sp+3); move r8, (sp+5); " +
+        boxed_probe +
+        "move r9, (sp+4); ldz r3; ldz r4; ldz r5; ldz r6; ldz r7; ldz r8; ldz r9; ldz r10; copyh #0, (sp+0);"
+        "bra @test;"
+        "top: move (sp+3), r4; move (sp+0), r7; move (r4+r7), (sp+1); copyh #0, (r4+r7);"
+        "move (sp+1), r5; moveh #0, r3; copy (r5+r3), (sp+6);"
+        "move (sp+2), r4; move (sp+0), r7; move (sp+5), r3; copy (r3+r7), (r4+r7);"
+        "move (sp+4), r5; moveh #0, r3; copy (r5+r3), (sp+6); copyh #0, (sp+1); incl (sp+0);"
+        "test: moveh #12, r5; csltl r5, (sp+0), r5; tstne r5, @top; moveh #1, r5; popm 7; moveh #1, r1";
+    ExpectTheInterpretersDeaths(code, "1 ");
 }
 
 // Pairs of steps run as one only for speed, so nothing else would notice if the table of them stopped matching the
