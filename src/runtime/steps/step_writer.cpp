@@ -1,6 +1,7 @@
 #include "runtime/steps/step_writer.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "runtime/heap.h"
 
@@ -185,11 +186,7 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
             }
         }
         if (updates_last) {
-            const Node& source = *group.value->right;
-            first = IsConstant(source) || (IsNearOnStack(source) && owed_by_update < 0)
-                        ? Number(source)
-                        : NumberBefore(group.value->left, source, group.value->operand_type);
-            second = Locate(*group.value->left);
+            std::tie(first, second) = UpdateOperands(*group.value, owed_by_update >= 0);
         } else {
             WriteSurelyEffectiveOperands(group, first, second);
         }
@@ -356,11 +353,17 @@ Step& StepWriter::Assign(const Node& value, const Node* destination, bool spares
 }
 
 Step& StepWriter::Update(const Node& operation) {
-    const int type = operation.operand_type;
+    const auto [from, to] = UpdateOperands(operation, false);
+    return Write(UpdateStep(operation.operand_type, operation.operation, from.via, to.via), from, to);
+}
+
+std::pair<StepWriter::Argument, StepWriter::Argument> StepWriter::UpdateOperands(const Node& operation,
+                                                                                 bool computes_source) {
     const Node& source = *operation.right;
-    const Argument from = IsNearOnStack(source) ? Number(source) : NumberBefore(operation.left, source, type);
-    const Argument to = Locate(*operation.left);
-    return Write(UpdateStep(type, operation.operation, from.via, to.via), from, to);
+    const Argument from = IsNearOnStack(source) && !computes_source
+                              ? Number(source)
+                              : NumberBefore(operation.left, source, operation.operand_type);
+    return {from, Locate(*operation.left)};
 }
 
 StepWriter::Argument StepWriter::Locate(const Node& node) {

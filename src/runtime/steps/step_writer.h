@@ -1,6 +1,7 @@
 // Writes the steps of one function, choosing for each value the shortest way to reach it.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "runtime/steps/group.h"
@@ -46,6 +47,9 @@ private:
     Argument LocateSurely(const Node& node);
     Argument FoundSurely(const Node& node);
     Step& Update(const Node& operation);
+    // The source and the slot of an update that checks them itself. The source is read where it stands on the stack,
+    // unless `computes_source`.
+    std::pair<Argument, Argument> UpdateOperands(const Node& operation, bool computes_source);
 
     Argument Locate(const Node& node);
     Argument LocateNode(const Node& node);
