@@ -101,6 +101,8 @@ struct Debt {
     // Whether the steps must take the register to hold an object. Where a path that a jump started meets one that owes
     // an object, the interpreter cannot tell them apart.
     bool MayHoldObject() const { return may_hold_object || (is_adopted && may_owe_object); }
+    // Owed something, and known to hold a number or null.
+    bool IsPlain() const { return IsOwed() && !MayHoldObject(); }
     bool IsLike(const Debt& other) const { return kind == other.kind && (kind != kAnswer || value == other.value); }
     bool IsSame(const Debt& other) const {
         return IsLike(other) && hold.registers == other.hold.registers && hold.slots == other.hold.slots &&
@@ -207,7 +209,7 @@ public:
                     if (in.value != 0) owed[s].answer_values |= mask;
                 }
                 if (in.kind == Debt::kShare) owed[s].shares |= mask;
-                if (in.IsOwed() && !in.MayHoldObject()) plain[s].set(bit);
+                if (in.IsPlain()) plain[s].set(bit);
                 if (in.kind == Debt::kShare && !in.is_adopted) kept[s].set(bit);
                 // A jump only starts to owe what nothing owes yet.
                 if (in.kind != Debt::kNothing && !PaysAnswer(s, number)) adopts_[s].reset(bit);
@@ -382,7 +384,7 @@ private:
     // it gets a number there. Taken to be so until the paths to the group are known.
     bool HoldsNoObject(size_t s, int number) const {
         const Debt& in = in_[s];
-        return in.kind == Debt::kUnknown || PaysAnswer(s, number) || (in.IsOwed() && !in.MayHoldObject());
+        return in.kind == Debt::kUnknown || PaysAnswer(s, number) || in.IsPlain();
     }
 
     static Debt Meet(Debt a, const Debt& b) {
