@@ -268,15 +268,21 @@ TEST(Steps, ShareTheNumberThatATemporaryHoldsForReal) {
     ExpectTheInterpretersOutcome(code, "1 ");
 }
 
+// What r3 holds in the loops below, set before the loop or in each pass: a number, a string, an object that dies where
+// the temporary lets go of it, or one that another register keeps. An object that r3 holds as a loop starts is left to
+// the instructions there.
+const std::pair<const char*, const char*> kHeldByR3[] = {
+    {"moveh #5, r3", ""},           {"moveh #'text', r3", ""},
+    {"allocn %Probe, r3", ""},      {"allocn %Probe, r3; move r3, r6", ""},
+    {"nop", "allocn %Probe, r3; "}, {"nop", "allocn %Probe, r3; move r3, r6; "}};
+
+// The sum in slot 1, as an object dies.
+std::string SumAtDeath(ZILState* state) { return " sum " + std::to_string(state->context->top[1]->int_value); }
+
 // An update by a temporary that is owed its number lets go of what the temporary held as the instructions do: a number,
 // a string, an object that dies there, or one that another register keeps, which dies later, made before the loop or
 // in each pass. A constant to update, or a divisor of 0, is left to them.
 TEST(Steps, OweTheNumberThatAnUpdateChangesBy) {
-    // Before the loop, or in each pass: an object that r3 holds as the loop starts is left to the instructions there.
-    const std::pair<const char*, const char*> held[] = {
-        {"moveh #5, r3", ""},           {"moveh #'text', r3", ""},
-        {"allocn %Probe, r3", ""},      {"allocn %Probe, r3; move r3, r6", ""},
-        {"nop", "allocn %Probe, r3; "}, {"nop", "allocn %Probe, r3; move r3, r6; "}};
     struct Case {
         const char* start;
         const char* update;
@@ -286,7 +292,7 @@ TEST(Steps, OweTheNumberThatAnUpdateChangesBy) {
                           {"moveh #7, (sp+1)", "addl", "20547 "},
                           {"copyh #-1, (sp+1)", "mull", "0 "},
                           {"copyh #9, (sp+1)", "divl", "!"}};
-    for (const auto& [before, in_pass] : held) {
+    for (const auto& [before, in_pass] : kHeldByR3) {
         for (const auto& [start, update, answer] : cases) {
             const std::string code =
                 std::string(before) + "; pushm 2; copyh #0, (sp+0); " + start + "; bra @test; top: " + in_pass +
@@ -294,9 +300,7 @@ TEST(Steps, OweTheNumberThatAnUpdateChangesBy) {
                 " r3, (sp+1); moveh #0, r6; incl (sp+0); test: moveh #40, r4; csltl r4, (sp+0), r4;"
                 "tstne r4, @top; moveh #1, r3; move (sp+1), r1; popm 2";
             // With the sum, which must not have changed yet when the object dies at the update.
-            ExpectTheInterpretersDeaths(code, answer, [](ZILState* state) {
-                return " sum " + std::to_string(state->context->top[1]->int_value);
-            });
+            ExpectTheInterpretersDeaths(code, answer, SumAtDeath);
         }
     }
 }
@@ -306,10 +310,6 @@ TEST(Steps, OweTheNumberThatAnUpdateChangesBy) {
 // the slot's type first, which they may fault at before they get to the update. What the temporary held goes as in
 // OweTheNumberThatAnUpdateChangesBy.
 TEST(Steps, UpdateByATemporaryOwedFromASlot) {
-    const std::pair<const char*, const char*> held[] = {
-        {"moveh #5, r3", ""},           {"moveh #'text', r3", ""},
-        {"allocn %Probe, r3", ""},      {"allocn %Probe, r3; move r3, r6", ""},
-        {"nop", "allocn %Probe, r3; "}, {"nop", "allocn %Probe, r3; move r3, r6; "}};
     struct Case {
         const char* check;
         const char* update;
@@ -322,7 +322,7 @@ TEST(Steps, UpdateByATemporaryOwedFromASlot) {
                           {"", "divl", "copyh #9, (sp+1)", "!"},
                           {"rtchk %int, (sp+1); ", "addl", "copyh #0, (sp+1)", "115 "},
                           {"rtchk %int, (sp+1); ", "addl", "copyh #1.5, (sp+1)", "!"}};
-    for (const auto& [before, in_pass] : held) {
+    for (const auto& [before, in_pass] : kHeldByR3) {
         for (const auto& [check, update, start, answer] : cases) {
             const std::string code =
                 std::string(before) + "; pushm 3; copyh #0, (sp+0); " + start +
@@ -330,9 +330,7 @@ TEST(Steps, UpdateByATemporaryOwedFromASlot) {
                 in_pass + check + "move (sp+2), r3; " + update +
                 " r3, (sp+1); incl (sp+0);"
                 "test: moveh #40, r3; csltl r3, (sp+0), r3; tstne r3, @top; moveh #1, r3; move (sp+1), r1; popm 3";
-            ExpectTheInterpretersDeaths(code, answer, [](ZILState* state) {
-                return " sum " + std::to_string(state->context->top[1]->int_value);
-            });
+            ExpectTheInterpretersDeaths(code, answer, SumAtDeath);
         }
     }
 }
