@@ -14,8 +14,9 @@ namespace zarvel::vm {
 ZILError DestroyThenContinue(Step* step, ZILHandle** top, ZILHandle** registers, ZILState* state, ZILHandle** dead,
                              ZILLong, ZILFloat);
 
-// What the step owes, but to the registers in `spared`. Answers the registers that got another handle.
-uint32_t PayDebt(const Step* step, ZILHandle** registers, ZILState* state, uint32_t spared);
+// What the step owes, but to the registers in `spared`, with the stack's top where the step has it. Answers the
+// registers that got another handle.
+uint32_t PayDebt(const Step* step, ZILHandle* const* top, ZILHandle** registers, ZILState* state, uint32_t spared);
 
 inline uint32_t RegisterBits(int first, int count) {
     return static_cast<uint32_t>(((uint64_t{1} << count) - 1) << first);
@@ -75,7 +76,8 @@ inline void ReleaseNumber(ZILState* state, ZILHandle* handle) {
     if (--handle->ref_count == 0) state->handles.GiveBack(handle);
 }
 
-// Pays what the step owes, unless nothing can see the object die, destroys it and owes again.
+// Pays what the step owes, with the stack's top in the context, unless nothing can see the object die, destroys it
+// and owes again.
 void DestroyPaying(const Step* step, ZILHandle** registers, ZILState* state, ZILHandle* dead, uint32_t spared = 0);
 
 // Finishes the `remaining` pops of a step once what an earlier one gave up, `dead`, has died. Each death is destroyed

@@ -5,6 +5,7 @@
 
 #include "runtime/analysis/register_flow.h"
 #include "runtime/handle.h"
+#include "runtime/steps/step.h"
 
 namespace zarvel::vm {
 namespace {
@@ -124,6 +125,8 @@ struct Shape {
     int depth = 0;
     int popped = 0;
     bool moves_stack_plainly = true;
+    bool keeps_top = true;           // no instruction of it pushes or pops
+    bool pushes_last = false;        // its one move of the stack is a push by its last step
     RegisterSet written = {};        // the registers whose handle it replaces
     RegisterSet slots_written = {};  // the stack slots, as they were found, whose handle it replaces
     // The temporaries that the group may owe the handle it would settle, where that handle stays, and whether it may be
@@ -190,6 +193,8 @@ public:
         std::vector<Owed> owed(count);
         std::vector<RegisterSet> plain(count);
         std::vector<RegisterSet> kept(count);
+        std::vector<std::array<int8_t, kRegisterCount>> fixed_slots(count, GroupDebts::Unfixed());
+        std::vector<RegisterSet> fixes(count);
         for (int number = kFirstWorkRegister; number < kRegisterCount; ++number) {
             const auto bit = static_cast<size_t>(number);
             const bool starts_any = std::any_of(shapes_.begin(), shapes_.end(), [&](const Shape& shape) {
@@ -214,6 +219,7 @@ public:
                 // A jump only starts to owe what nothing owes yet.
                 if (in.kind != Debt::kNothing && !PaysAnswer(s, number)) adopts_[s].reset(bit);
             }
+            Fix(number, plain, fixed_slots, fixes);
         }
         Debts debts(code_.size() + 1);
         for (size_t s = 0; s < count; ++s) {
@@ -222,13 +228,57 @@ public:
                 const int target = group_at_[code_[shapes_[s].end - 1].Branch()->first];
                 checks = adopts_[s] & plain[static_cast<size_t>(target)];
             }
-            debts[static_cast<size_t>(shapes_[s].start)] = {defers_[s], owes_[s], adopts_[s], pays_[s],
-                                                            plain[s],   kept[s],  checks,     owed[s]};
+            debts[static_cast<size_t>(shapes_[s].start)] = {defers_[s], owes_[s], adopts_[s], pays_[s],       plain[s],
+                                                            kept[s],    checks,   owed[s],    fixed_slots[s], fixes[s]};
         }
         return debts;
     }
 
 private:
+    // A share of a handle that one stack slot keeps, which starts where the register holds no object, is paid from
+    // that slot: it needs no record, nor a step to write one. Every group that carries it must find the slot where its
+    // first step does, and every debt that it meets on the way must be such a share too.
+    void Fix(int number, const std::vector<RegisterSet>& plain,
+             std::vector<std::array<int8_t, kRegisterCount>>& fixed_slots, std::vector<RegisterSet>& fixes) const {
+        if (!Step::MayFix(number)) return;
+        const auto bit = static_cast<size_t>(number);
+        const auto slot_of = [](const Hold& hold) {
+            if (hold.registers.any() || hold.slots.count() != 1) return -1;
+            int slot = 0;
+            while (!hold.slots[static_cast<size_t>(slot)]) ++slot;
+            return slot;
+        };
+        const size_t count = shapes_.size();
+        std::vector<bool> is_fixed(count);
+        for (size_t origin = 0; origin < count; ++origin) {
+            const Shape::Share* share = shapes_[origin].ShareOf(number);
+            is_fixed[origin] = owes_[origin][bit] && plain[origin][bit] && share && slot_of(share->hold) >= 0;
+        }
+        const auto carries_fixed = [&](size_t s) {
+            const Debt& in = in_[s];
+            return in.kind == Debt::kShare && !in.origins.empty() &&
+                   std::all_of(in.origins.begin(), in.origins.end(),
+                               [&](int origin) { return is_fixed[static_cast<size_t>(origin)]; });
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t s = 0; s < count; ++s) {
+                const Debt& in = in_[s];
+                if (in.kind != Debt::kShare) continue;
+                const bool finds_slot = shapes_[s].keeps_top || shapes_[s].pushes_last || pays_[s][bit];
+                if (carries_fixed(s) && !in.is_adopted && slot_of(in.hold) >= 0 && finds_slot) continue;
+                for (const int origin : in.origins) {
+                    changed = changed || is_fixed[static_cast<size_t>(origin)];
+                    is_fixed[static_cast<size_t>(origin)] = false;
+                }
+            }
+        }
+        for (size_t s = 0; s < count; ++s) {
+            if (is_fixed[s]) fixes[s].set(bit);
+            if (carries_fixed(s)) fixed_slots[s][bit] = static_cast<int8_t>(slot_of(in_[s].hold));
+        }
+    }
+
     void Describe(Shape& shape, const Group& group) {
         const Instruction& last = code_[group.end - 1];
         shape.looks = group.effect == Group::kNone && !OnlyMovesSlots(last.family);
@@ -250,11 +300,18 @@ private:
                 if (destination.kind == ZILOperandKind::Stack && slot >= 0 && slot < kRegisterCount)
                     shape.slots_written.set(static_cast<size_t>(slot));
             }
+            if (StackEffectOf(instruction) != 0) shape.keeps_top = false;
             shape.depth += StackEffectOf(instruction);
             shape.popped = std::max(shape.popped, -shape.depth);
             if (instruction.family == kOpPop && !instruction.operands[0].IsRegister())
                 shape.moves_stack_plainly = false;
         }
+        // A value pushed by the effect, or a push on its own.
+        const bool is_push =
+            last.family == kOpPush || last.family == kOpPushNull || last.family == kOpPushm || last.family == kOpPushr;
+        shape.pushes_last = shape.depth > 0 && shape.popped == 0 &&
+                            ((group.effect == Group::kAssign && !group.destination && shape.depth == 1) ||
+                             (shape.end - shape.start == 1 && is_push));
         const int answer = group.effect == Group::kBranch ? group.branch_settles : -1;
         if (answer >= kFirstWorkRegister && last.FallsThrough() && last.Branch()->first != group.end) {
             // The answer is the comparison, and the branch is taken when that is `branch_when`.

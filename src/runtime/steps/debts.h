@@ -2,6 +2,7 @@
 // contract in step.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,17 @@ struct GroupDebts {
     // to be plain. Else the instructions go on until the registers are written.
     RegisterSet checks = {};
     Owed owed = {};  // what the group's steps owe
+    // Of the shares that it owes, by register: the stack slot as it starts that keeps the handle all the way, so that
+    // the debt needs no record, or -1.
+    std::array<int8_t, kRegisterCount> fixed_slots = Unfixed();
+    // The temporaries that it starts to owe such a handle, which needs no step.
+    RegisterSet fixes = {};
+
+    static std::array<int8_t, kRegisterCount> Unfixed() {
+        std::array<int8_t, kRegisterCount> slots;
+        slots.fill(-1);
+        return slots;
+    }
 };
 
 // By the first instruction of each group, and the one behind the end of the code.

@@ -98,6 +98,9 @@ struct Group {
     RegisterSet owes = {};
     // The registers that are owed something and hold no object as the group starts.
     RegisterSet plain = {};
+    // Of those it owes, the temporaries whose handle a stack slot keeps for as long as they are owed it, so that
+    // nothing needs to be written down (see GroupDebts::fixes).
+    RegisterSet fixes = {};
     // Whether the effect's register gets a slot that the group has pushed. What it held must not die once the slot is
     // gone, so the steps leave rather than destroy it, as they do for a temporary.
     bool pops_into_destination = false;

@@ -142,7 +142,6 @@ const std::vector<PairedHandlers>& Pairs() {
         Entry<Owe<Via::Stack, false>, Store<type_int, Via::Immediate, Via::Element>>(),
         Entry<Owe<Via::Stack, false>, UpdateOwing<type_int, Operation::Add, Via::Stack, true>>(),
         Entry<Owe<Via::Stack, true>, Owe<Via::Stack, false>>(),
-        Entry<Owe<Via::Stack, true>, Owe<Via::Stack, true>>(),
         Entry<Owe<Via::Stack, true>, Share<Via::Immediate, Via::Temporary>>(),
         Entry<Owe<Via::Stack, true>, Update<type_int, Operation::Add, Via::Stack, Via::Stack>>(),
         Entry<OweNumber<type_float, true>, StoreOwing<type_float, Via::Accumulator, Via::Pushed, true>>(),

@@ -13,18 +13,20 @@
 //    settled before its effect, by a step that leaves rather than destroy what the register held.
 //  - What only a temporary gets may be owed instead, where paths from there write that register again before anything
 //    can look at it: a branch's answer, a number of its own, a constant, or a handle that a slot or register keeps
-//    meanwhile. The register keeps what it held, the value waits in state->step_owed, and each step on the way carries
-//    the debt. Handing the group back and destroying what could run anything, the only ways in which anything could
-//    look, pay it first (PayDebt), as does a group that cannot carry it. What the register held is settled at once if
-//    it is an object, whose life must not grow; a number or null may wait, since only a count that nobody can see
-//    tells the difference. The interpreter enters a group that is owed handles by a step that makes what the
-//    registers hold the debt. A register that the steps take to hold no object, while it holds the object it is owed,
-//    which a slot keeps as well, holds null meanwhile; so does one that a debt paid for a death.
+//    meanwhile. The register keeps what it held, the value waits in state->step_owed, or in the one stack slot that
+//    keeps it all the way, and each step on the way carries the debt. Handing the group back and destroying what could
+//    run anything, the only ways in which anything could look, pay it first (PayDebt), as does a group that cannot
+//    carry it. What the register held is settled at once if it is an object, whose life must not grow; a number or null
+//    may wait, since only a count that nobody can see tells the difference. The interpreter enters a group that is owed
+//    handles by a step that makes what the registers hold the debt. A register that the steps take to hold no object,
+//    while it holds the object it is owed, which a slot keeps as well, holds null meanwhile; so does one that a debt
+//    paid for a death.
 //  - While steps run, the instruction counter is short by the current step's position, so only jumps need to touch it.
 //  - Each step ends by calling the next, which an optimising compiler turns into a jump. Where it does not, the
 //    deadline that jumps watch keeps the machine's stack short.
 #pragma once
 
+#include "runtime/context.h"
 #include "runtime/types.h"
 
 namespace zarvel::vm {
@@ -74,6 +76,23 @@ struct Step {
     uint32_t answers = 0;
     uint32_t answer_values = 0;
     uint32_t shares = 0;
+    // A byte for each of the first work registers: the stack slot that keeps the handle which a register in `shares`
+    // is owed, where that has no record in state->step_owed, or kNoFixedSlot.
+    uint64_t fixed_slots = ~uint64_t{0};
+
+    static constexpr int kNoFixedSlot = 0xff;
+    static constexpr int kFixedRegisters = 8;
+    static bool MayFix(int number) {
+        return number >= kFirstWorkRegister && number < kFirstWorkRegister + kFixedRegisters;
+    }
+    int FixedSlotOf(int number) const {
+        return MayFix(number) ? static_cast<int>((fixed_slots >> (8 * (number - kFirstWorkRegister))) & 0xff)
+                              : kNoFixedSlot;
+    }
+    void Fix(int number, int slot) {
+        const int shift = 8 * (number - kFirstWorkRegister);
+        fixed_slots = (fixed_slots & ~(uint64_t{0xff} << shift)) | (static_cast<uint64_t>(slot) << shift);
+    }
 };
 
 enum class Operation {

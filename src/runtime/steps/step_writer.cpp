@@ -222,6 +222,9 @@ Step& StepWriter::WriteSettledEffect(const Group& group) {
         const auto owed_constant =
             std::ranges::find(owed_constants_, settle.register_number, &OwedConstant::register_number);
         if (owed_constant != owed_constants_.end() && owed_constant->is_read) continue;
+        // Whoever pays a handle that a slot keeps all along reads it there.
+        if (group.fixes[bit] && value.IsHandle() && from.via == Via::Stack && from.access.index == value.index)
+            continue;
         StepHandler handler = nullptr;
         if (group.owes[bit]) {
             handler =

@@ -72,6 +72,7 @@ public:
             group.branch_defers = debts_[index].defers;
             group.owes = debts_[index].owes;
             group.plain = debts_[index].plain;
+            group.fixes = debts_[index].fixes;
             if (index == 0) FindEntrySave(group);
             BeginGroup(index);
             if (const RegisterSet pays = debts_[index].pays; pays.any())
@@ -136,6 +137,11 @@ private:
             step.answers = owed.answers & ~done;
             step.answer_values = owed.answer_values & ~done;
             step.shares = owed.shares & ~done;
+            for (uint32_t bits = step.shares; bits != 0; bits &= bits - 1) {
+                const int number = __builtin_ctz(bits);
+                if (const int8_t slot = debts_[index].fixed_slots[static_cast<size_t>(number)]; slot >= 0)
+                    step.Fix(number, slot);
+            }
             if (i == first_steps_[index]) done |= static_cast<uint32_t>(debts_[index].pays.to_ulong());
             done |= writer_.Settles(i);
         }

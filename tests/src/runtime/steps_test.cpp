@@ -519,6 +519,26 @@ TEST(Steps, HoldNullForAnObjectThatASlotKeepsWhileOwingIt) {
     ExpectTheInterpretersDeaths(code, "1 ");
 }
 
+// A temporary owed the handle that a slot keeps all the while is paid it from the slot, on every path: here r3, owed
+// array A in slot 1 as the inner loop starts and in each pass, as a Probe in A dies where r3 stores over it, and as the
+// division a group later faults in pass 7 or does not.
+TEST(Steps, PayFromTheSlotAHandleThatItKeeps) {
+    for (const char* divisor : {"moveh #7, r4", "moveh #99, r4"}) {
+        const std::string code =
+            "alloca %var, 0, r6; pushm 5; copyh #0, (sp+0);"
+            "fill: allocn %Probe, r5; move (sp+0), r7; move r5, (r6+r7); incl (sp+0); moveh #12, r3;"
+            "csltl r3, (sp+0), r3; tstne r3, @fill;"
+            "move r6, (sp+1); copyh #1000, (sp+3); copyh #0, (sp+4); ldz r5; ldz r6; ldz r7; bra @outer_test;"
+            "outer: copyh #0, (sp+0); move (sp+1), r3; move (sp+0), r7; move (r3+r7), (sp+2); bra @test;"
+            "top: move (sp+1), r3; move (sp+0), r7; copyh #0, (r3+r7); incl (sp+0); " +
+            std::string(divisor) +
+            "; copy (sp+0), r6; subl r4, r6; divl r6, (sp+3);"
+            "test: moveh #12, r3; csltl r3, (sp+0), r3; tstne r3, @top; incl (sp+4);"
+            "outer_test: moveh #2, r3; csltl r3, (sp+4), r3; tstne r3, @outer; moveh #1, r3; popm 5; moveh #1, r1";
+        ExpectTheInterpretersDeaths(code, divisor[7] == '7' ? "!" : "1 ");
+    }
+}
+
 // Pairs of steps run as one only for speed, so nothing else would notice if the table of them stopped matching the
 // handlers that the translator picks.
 TEST(Steps, RunThePairsThatTheTranslatorWritesMostAsOne) {
