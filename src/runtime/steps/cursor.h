@@ -76,9 +76,10 @@ inline void ReleaseNumber(ZILState* state, ZILHandle* handle) {
     if (--handle->ref_count == 0) state->handles.GiveBack(handle);
 }
 
-// Pays what the step owes, with the stack's top in the context, unless nothing can see the object die, destroys it
-// and owes again.
-void DestroyPaying(const Step* step, ZILHandle** registers, ZILState* state, ZILHandle* dead, uint32_t spared = 0);
+// Pays what the step owes, with the stack's top where the step found it, unless nothing can see the object die,
+// destroys it and owes again.
+void DestroyPaying(const Step* step, ZILHandle* const* top, ZILHandle** registers, ZILState* state, ZILHandle* dead,
+                   uint32_t spared = 0);
 
 // Finishes the `remaining` pops of a step once what an earlier one gave up, `dead`, has died. Each death is destroyed
 // with the stack as the instruction leaves it by then, and after a debt to a register not yet popped into is paid. Into

@@ -95,20 +95,23 @@ struct Debt {
     std::vector<int> origins = {};
     bool may_owe_object = false;  // of a share
     // Of a share: whether a jump started it on some path, by owing the register what it held. The interpreter may then
-    // bring the register there holding an object that nothing else keeps.
+    // bring the register there holding an object that nothing else keeps, unless every such jump checks that it holds
+    // the handle that a slot keeps, and the interpreter's entry does too (see FixedOrigins).
     bool is_adopted = false;
+    bool is_adopted_unchecked = false;
 
     bool IsOwed() const { return kind == kAnswer || kind == kShare; }
     // Whether the steps must take the register to hold an object. Where a path that a jump started meets one that owes
     // an object, the interpreter cannot tell them apart.
-    bool MayHoldObject() const { return may_hold_object || (is_adopted && may_owe_object); }
+    bool MayHoldObject() const { return may_hold_object || (is_adopted_unchecked && may_owe_object); }
     // Owed something, and known to hold a number or null.
     bool IsPlain() const { return IsOwed() && !MayHoldObject(); }
     bool IsLike(const Debt& other) const { return kind == other.kind && (kind != kAnswer || value == other.value); }
     bool IsSame(const Debt& other) const {
         return IsLike(other) && hold.registers == other.hold.registers && hold.slots == other.hold.slots &&
                may_hold_object == other.may_hold_object && origins == other.origins &&
-               may_owe_object == other.may_owe_object && is_adopted == other.is_adopted;
+               may_owe_object == other.may_owe_object && is_adopted == other.is_adopted &&
+               is_adopted_unchecked == other.is_adopted_unchecked;
     }
 };
 
@@ -127,6 +130,7 @@ struct Shape {
     bool moves_stack_plainly = true;
     bool keeps_top = true;           // no instruction of it pushes or pops
     bool pushes_last = false;        // its one move of the stack is a push by its last step
+    bool pops_alone = false;         // it is one instruction that pops, whose step pays as it found the stack
     RegisterSet written = {};        // the registers whose handle it replaces
     RegisterSet slots_written = {};  // the stack slots, as they were found, whose handle it replaces
     // The temporaries that the group may owe the handle it would settle, where that handle stays, and whether it may be
@@ -178,6 +182,7 @@ public:
         may_adopt_.resize(count);
         pays_.resize(count);
         pays_answer_.resize(count);
+        checks_slot_.resize(count);
         // A jump into the middle of a group would be a path that nobody follows: then nothing is owed.
         if (!links_groups) return;
         for (size_t s = 0; s < count; ++s) {
@@ -204,6 +209,7 @@ public:
             if (!starts_any) continue;
             while (Settle(number)) {
             }
+            const std::vector<bool> is_fixed = FixedOrigins(number);
             const uint32_t mask = 1U << bit;
             for (size_t s = 0; s < count; ++s) {
                 const Debt& in = in_[s];
@@ -218,15 +224,22 @@ public:
                 if (in.kind == Debt::kShare && !in.is_adopted) kept[s].set(bit);
                 // A jump only starts to owe what nothing owes yet.
                 if (in.kind != Debt::kNothing && !PaysAnswer(s, number)) adopts_[s].reset(bit);
+                if (is_fixed[s]) fixes[s].set(bit);
+                if (CarriesFixed(s, is_fixed)) fixed_slots[s][bit] = static_cast<int8_t>(SlotOf(in.hold));
             }
-            Fix(number, plain, fixed_slots, fixes);
+            // A jump that checks the register finds the slot where the group it goes to does.
+            for (size_t s = 0; s < count; ++s) {
+                if (!is_fixed[s] || !adopts_[s][bit]) continue;
+                const auto target = static_cast<size_t>(group_at_[code_[shapes_[s].end - 1].Branch()->first]);
+                fixed_slots[s][bit] = fixed_slots[target][bit];
+            }
         }
         Debts debts(code_.size() + 1);
         for (size_t s = 0; s < count; ++s) {
             RegisterSet checks;
             if (adopts_[s].any()) {
                 const int target = group_at_[code_[shapes_[s].end - 1].Branch()->first];
-                checks = adopts_[s] & plain[static_cast<size_t>(target)];
+                checks = adopts_[s] & plain[static_cast<size_t>(target)] & ~fixes[s];
             }
             debts[static_cast<size_t>(shapes_[s].start)] = {defers_[s], owes_[s], adopts_[s], pays_[s],       plain[s],
                                                             kept[s],    checks,   owed[s],    fixed_slots[s], fixes[s]};
@@ -235,48 +248,85 @@ public:
     }
 
 private:
+    // The one stack slot that keeps the handle, or -1.
+    static int SlotOf(const Hold& hold) {
+        if (hold.registers.any() || hold.slots.count() != 1) return -1;
+        int slot = 0;
+        while (!hold.slots[static_cast<size_t>(slot)]) ++slot;
+        return slot;
+    }
+
+    // Whether the group is owed a share that only fixed origins start.
+    bool CarriesFixed(size_t s, const std::vector<bool>& is_fixed) const {
+        const Debt& in = in_[s];
+        return in.kind == Debt::kShare && !in.origins.empty() &&
+               std::all_of(in.origins.begin(), in.origins.end(),
+                           [&](int origin) { return is_fixed[static_cast<size_t>(origin)]; });
+    }
+
+    // Whether the register may hold a handle that it shares with a stack slot as the jump goes into a loop: unless the
+    // last instruction to write it on the way there, as far as the way is one line, gives it something else. A jump
+    // that checks for the slot's handle and does not find it hands the loop's first pass to the interpreter.
+    bool MayHoldASlotsHandle(size_t jump, int number) const {
+        const auto bit = static_cast<size_t>(number);
+        for (size_t s = jump;;) {
+            const Shape& shape = shapes_[s];
+            for (int i = shape.end - 1; i >= shape.start; --i) {
+                const Instruction& instruction = code_[i];
+                if (!WrittenBy(instruction)[bit]) continue;
+                return instruction.family == kOpMove && instruction.operands[0].kind == ZILOperandKind::Stack;
+            }
+            if (shape.predecessors.size() != 1) return true;
+            const auto before = static_cast<size_t>(shape.predecessors[0]);
+            if (shapes_[before].end != shape.start || before >= s) return true;
+            s = before;
+        }
+    }
+
     // A share of a handle that one stack slot keeps, which starts where the register holds no object, is paid from
     // that slot: it needs no record, nor a step to write one. Every group that carries it must find the slot where its
-    // first step does, and every debt that it meets on the way must be such a share too.
-    void Fix(int number, const std::vector<RegisterSet>& plain,
-             std::vector<std::array<int8_t, kRegisterCount>>& fixed_slots, std::vector<RegisterSet>& fixes) const {
-        if (!Step::MayFix(number)) return;
-        const auto bit = static_cast<size_t>(number);
-        const auto slot_of = [](const Hold& hold) {
-            if (hold.registers.any() || hold.slots.count() != 1) return -1;
-            int slot = 0;
-            while (!hold.slots[static_cast<size_t>(slot)]) ++slot;
-            return slot;
-        };
+    // first step does, and every debt that it meets on the way must be such a share too, or one that a jump into a loop
+    // starts. Such a jump checks that the register holds the handle in the slot, and holds null instead of an object,
+    // as the interpreter's entry to each group on the way does: else they leave. Answers the groups that start one.
+    std::vector<bool> FixedOrigins(int number) {
         const size_t count = shapes_.size();
         std::vector<bool> is_fixed(count);
-        for (size_t origin = 0; origin < count; ++origin) {
-            const Shape::Share* share = shapes_[origin].ShareOf(number);
-            is_fixed[origin] = owes_[origin][bit] && plain[origin][bit] && share && slot_of(share->hold) >= 0;
-        }
-        const auto carries_fixed = [&](size_t s) {
-            const Debt& in = in_[s];
-            return in.kind == Debt::kShare && !in.origins.empty() &&
-                   std::all_of(in.origins.begin(), in.origins.end(),
-                               [&](int origin) { return is_fixed[static_cast<size_t>(origin)]; });
-        };
+        if (!Step::MayFix(number)) return is_fixed;
+        const auto bit = static_cast<size_t>(number);
+        for (size_t s = 0; s < count; ++s) checks_slot_[s][bit] = adopts_[s][bit] && MayHoldASlotsHandle(s, number);
         for (bool changed = true; changed;) {
+            // What the register holds on each path, with the jumps that check it taken to hold no object.
+            while (Settle(number)) {
+            }
+            for (size_t origin = 0; origin < count; ++origin) {
+                const Shape::Share* share = shapes_[origin].ShareOf(number);
+                is_fixed[origin] = checks_slot_[origin][bit] ||
+                                   (owes_[origin][bit] && in_[origin].IsPlain() && share && SlotOf(share->hold) >= 0);
+            }
+            for (bool shrinks = true; shrinks;) {
+                shrinks = false;
+                for (size_t s = 0; s < count; ++s) {
+                    const Debt& in = in_[s];
+                    if (in.kind != Debt::kShare) continue;
+                    const Shape& shape = shapes_[s];
+                    const bool finds_slot = shape.keeps_top || shape.pushes_last || shape.pops_alone || pays_[s][bit];
+                    if (CarriesFixed(s, is_fixed) && SlotOf(in.hold) >= 0 && finds_slot) continue;
+                    for (const int origin : in.origins) {
+                        shrinks = shrinks || is_fixed[static_cast<size_t>(origin)];
+                        is_fixed[static_cast<size_t>(origin)] = false;
+                    }
+                }
+            }
+            // A jump that stays unfixed checks nothing, which may leave other registers less plain: again.
             changed = false;
             for (size_t s = 0; s < count; ++s) {
-                const Debt& in = in_[s];
-                if (in.kind != Debt::kShare) continue;
-                const bool finds_slot = shapes_[s].keeps_top || shapes_[s].pushes_last || pays_[s][bit];
-                if (carries_fixed(s) && !in.is_adopted && slot_of(in.hold) >= 0 && finds_slot) continue;
-                for (const int origin : in.origins) {
-                    changed = changed || is_fixed[static_cast<size_t>(origin)];
-                    is_fixed[static_cast<size_t>(origin)] = false;
+                if (checks_slot_[s][bit] && !is_fixed[s]) {
+                    checks_slot_[s].reset(bit);
+                    changed = true;
                 }
             }
         }
-        for (size_t s = 0; s < count; ++s) {
-            if (is_fixed[s]) fixes[s].set(bit);
-            if (carries_fixed(s)) fixed_slots[s][bit] = static_cast<int8_t>(slot_of(in_[s].hold));
-        }
+        return is_fixed;
     }
 
     void Describe(Shape& shape, const Group& group) {
@@ -307,6 +357,8 @@ private:
                 shape.moves_stack_plainly = false;
         }
         // A value pushed by the effect, or a push on its own.
+        shape.pops_alone = shape.end - shape.start == 1 && (last.family == kOpPopm || last.family == kOpPopDiscard ||
+                                                            last.family == kOpPop || last.family == kOpPopr);
         const bool is_push =
             last.family == kOpPush || last.family == kOpPushNull || last.family == kOpPushm || last.family == kOpPushr;
         shape.pushes_last = shape.depth > 0 && shape.popped == 0 &&
@@ -433,7 +485,7 @@ private:
         }
         // What it held is no object: the step that starts to owe it makes sure (see GroupDebts::checks).
         if (in.kind == Debt::kNothing && adopts_[s][bit])
-            return {Debt::kShare, 0, {}, false, {static_cast<int>(s)}, false, true};
+            return {Debt::kShare, 0, {}, false, {static_cast<int>(s)}, false, true, !checks_slot_[s][bit]};
         return in;
     }
 
@@ -457,6 +509,7 @@ private:
         a.may_hold_object = a.may_hold_object || b.may_hold_object;
         a.may_owe_object = a.may_owe_object || b.may_owe_object;
         a.is_adopted = a.is_adopted || b.is_adopted;
+        a.is_adopted_unchecked = a.is_adopted_unchecked || b.is_adopted_unchecked;
         return a;
     }
 
@@ -579,6 +632,7 @@ private:
     std::vector<RegisterSet> may_adopt_;
     std::vector<RegisterSet> pays_;
     std::vector<RegisterSet> pays_answer_;  // the answers that the group pays, as a loop is left
+    std::vector<RegisterSet> checks_slot_;  // of a jump that adopts: the registers that it checks (see FixedOrigins)
     std::vector<Debt> in_;                  // for the register at hand
 };
 

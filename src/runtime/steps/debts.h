@@ -37,7 +37,8 @@ struct GroupDebts {
     // Of the shares that it owes, by register: the stack slot as it starts that keeps the handle all the way, so that
     // the debt needs no record, or -1.
     std::array<int8_t, kRegisterCount> fixed_slots = Unfixed();
-    // The temporaries that it starts to owe such a handle, which needs no step.
+    // The temporaries that it starts to owe such a handle, which needs no step; of a jump that adopts, those that it
+    // checks hold the handle, in the slot as it ends.
     RegisterSet fixes = {};
 
     static std::array<int8_t, kRegisterCount> Unfixed() {

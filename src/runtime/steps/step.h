@@ -159,10 +159,12 @@ StepHandler OweNumberStep(int type, bool is_plain = false);
 // Store, and owes temporary first.index the number that the destination, a register or a slot on the stack, new or
 // not, now holds.
 StepHandler StoreOwingStep(int type, Via source, Via destination, bool is_plain = false);
-// The registers in the immediate's bits start to be owed what they hold, unless one in the bits of first.index, which
-// the steps after take to hold no object, holds one: then they leave. The other goes on at the target, which makes it
-// the step by which the interpreter enters a group whose steps owe handles; those in second.index, taken to hold no
-// object as well, hold null instead of one, which stays elsewhere.
+// The registers in the immediate's bits start to be owed what they hold. Unless one in the bits of first.index, which
+// the steps after take to hold no object, holds one, or one in second.index, which they pay from a slot (see
+// Step::fixed_slots), holds another handle than that slot's, the registers in second.index hold null instead of an
+// object; else they leave. The other goes on at the target, which makes it the step by which the interpreter enters a
+// group whose steps owe handles. It tests first.index as well, and first.member as the other does second.index; those
+// in its second.index, taken to hold no object, hold null instead of one, which stays elsewhere.
 StepHandler AdoptStep();
 StepHandler AdoptThenEnterStep();
 // Pays the handles owed to the registers in the immediate's bits, before a group that could not carry the debt.

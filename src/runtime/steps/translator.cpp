@@ -96,14 +96,18 @@ public:
             const uint32_t shares = debts_[i].owed.shares;
             if (first_steps_[i] < 0 || shares == 0) continue;
             const Step& first = writer_.At(first_steps_[i]);
+            const uint64_t fixed_slots = first.fixed_slots;
             writer_.BeginGroup(first.address, first.position);
             entry_steps[i] = writer_.StepCount();
             Step& entry = writer_.Write(AdoptThenEnterStep());
             entry.immediate.int_value = static_cast<ZILLong>(shares);
+            entry.fixed_slots = fixed_slots;
             const auto plain = static_cast<uint32_t>(debts_[i].plain.to_ulong());
             const auto kept = static_cast<uint32_t>(debts_[i].kept.to_ulong());
-            entry.first.index = static_cast<int32_t>(shares & plain & ~kept);
-            entry.second.index = static_cast<int32_t>(shares & plain & kept);
+            const uint32_t fixed = FixedIn(entry, shares);
+            entry.first.index = static_cast<int32_t>(shares & plain & ~kept & ~fixed);
+            entry.second.index = static_cast<int32_t>(shares & plain & kept & ~fixed);
+            entry.first.member = static_cast<int32_t>(fixed);
             writer_.Link(entry_steps[i], first_steps_[i]);
         }
 
@@ -147,6 +151,16 @@ private:
         }
     }
 
+    // Of the registers in the bits, those that the step pays from a slot.
+    static uint32_t FixedIn(const Step& step, uint32_t bits) {
+        uint32_t fixed = 0;
+        for (; bits != 0; bits &= bits - 1) {
+            const int number = __builtin_ctz(bits);
+            if (step.FixedSlotOf(number) != Step::kNoFixedSlot) fixed |= 1U << number;
+        }
+        return fixed;
+    }
+
     struct PendingJump {
         int step;
         int target;        // an instruction
@@ -170,6 +184,12 @@ private:
             Step& adopt = writer_.Write(AdoptStep());
             adopt.immediate.int_value = static_cast<ZILLong>(adopts.to_ulong());
             adopt.first.index = static_cast<int32_t>(debts_[index].checks.to_ulong());
+            const RegisterSet checks_slot = adopts & debts_[index].fixes;
+            for (int number = kFirstWorkRegister; number < kRegisterCount; ++number) {
+                if (checks_slot[static_cast<size_t>(number)])
+                    adopt.Fix(number, debts_[index].fixed_slots[static_cast<size_t>(number)]);
+            }
+            adopt.second.index = static_cast<int32_t>(checks_slot.to_ulong());
         }
         Step& step =
             group.effect == Group::kNone ? WriteSingle(last, addresses_[group.end]) : writer_.WriteEffect(group);

@@ -539,6 +539,38 @@ TEST(Steps, PayFromTheSlotAHandleThatItKeeps) {
     }
 }
 
+// A jump into a loop whose steps pay a temporary from a slot checks that the temporary holds that slot's handle, and
+// then holds null instead, or the interpreter runs the first pass: here r5, owed array A in slot 1 in each pass, holds
+// A as the loops start, or the number in slot 3. A Probe from array B dies as a pop lets go of it before each inner
+// loop, the Probes in A die
+// where r5 stores over them, and A, with the Probe it keeps, dies where slot 1 lets go of it, once r5 is owed a number.
+// The division faults in pass 7, or does not.
+TEST(Steps, CheckThatALoopStartsWithTheHandleThatItsSlotKeeps) {
+    const std::string fill =
+        "alloca %var, 0, r6; pushm 6; copyh #0, (sp+0);"
+        "fill: allocn %Probe, r5; move (sp+0), r7; move r5, (r6+r7); incl (sp+0); moveh #12, r3;"
+        "csltl r3, (sp+0), r3; tstne r3, @fill; allocn %Probe, r5; moveh #20, r7; move r5, (r6+r7); move r6, (sp+1);"
+        "alloca %var, 0, r6; allocn %Probe, r5; moveh #0, r7; move r5, (r6+r7); allocn %Probe, r5; moveh #1, r7;"
+        "move r5, (r6+r7); move r6, (sp+5); copyh #1000, (sp+3); copyh #0, (sp+4); ldz r5; ldz r6; ldz r7; ";
+    for (const char* start : {"move (sp+1), r5", "move (sp+3), r5"}) {
+        for (const char* divisor : {"moveh #7, r4", "moveh #99, r4"}) {
+            const std::string code =
+                fill + start +
+                "; bra @outer_test; outer: copyh #0, (sp+0); push; move (sp+6), r6; move (sp+5), r7;"
+                "move (r6+r7), (sp+0); copyh #0, (r6+r7); popm 1; moveh #0, r6; bra @test; top: move (sp+1), r5; move "
+                "(sp+0), r7; "
+                "copyh #0, (r5+r7); incl (sp+0); " +
+                divisor +
+                "; copy (sp+0), r6; subl r4, r6; divl r6, (sp+3);"
+                "test: moveh #12, r3; csltl r3, (sp+0), r3; tstne r3, @top; incl (sp+4);"
+                "outer_test: moveh #2, r3; csltl r3, (sp+4), r3; tstne r3, @outer;"
+                "copy (sp+0), r5; incl r5; addl r5, (sp+3); copyh #0, (sp+1); moveh #0, r5; moveh #1, r3; popm 6; "
+                "moveh #1, r1";
+            ExpectTheInterpretersDeaths(code, divisor[7] == '7' ? "!" : "1 ");
+        }
+    }
+}
+
 // Pairs of steps run as one only for speed, so nothing else would notice if the table of them stopped matching the
 // handlers that the translator picks.
 TEST(Steps, RunThePairsThatTheTranslatorWritesMostAsOne) {
