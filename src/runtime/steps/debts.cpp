@@ -1,6 +1,7 @@
 #include "runtime/steps/debts.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "runtime/analysis/register_flow.h"
@@ -264,23 +265,67 @@ private:
                            [&](int origin) { return is_fixed[static_cast<size_t>(origin)]; });
     }
 
-    // Whether the register may hold a handle that it shares with a stack slot as the jump goes into a loop: unless the
-    // last instruction to write it on the way there, as far as the way is one line, gives it something else. A jump
-    // that checks for the slot's handle and does not find it hands the loop's first pass to the interpreter.
-    bool MayHoldASlotsHandle(size_t jump, int number) const {
+    // Whether the register may hold the handle of the slot as the jump ends, as it goes into a loop, as far as that
+    // matters: a jump that checks for the slot's handle and does not find it hands the loop's first pass to the
+    // interpreter, which costs little unless the jump runs again and again within a loop. Then the register must get
+    // the slot's handle from the last instruction to write it, on every way there.
+    bool MayHoldTheSlotsHandle(size_t jump, int number, int slot) const {
+        if (!RunsAgain(jump)) return true;
         const auto bit = static_cast<size_t>(number);
-        for (size_t s = jump;;) {
+        std::vector<int> moved_at(shapes_.size(), INT_MIN);  // by group: what the instructions after it push
+        std::vector<size_t> ways = {jump};
+        moved_at[jump] = 0;
+        bool finds_no_writer = false;
+        while (!ways.empty()) {
+            const size_t s = ways.back();
+            ways.pop_back();
             const Shape& shape = shapes_[s];
-            for (int i = shape.end - 1; i >= shape.start; --i) {
+            int moved = moved_at[s];
+            bool is_written = false;
+            for (int i = shape.end - 1; i >= shape.start && !is_written; --i) {
                 const Instruction& instruction = code_[i];
-                if (!WrittenBy(instruction)[bit]) continue;
-                return instruction.family == kOpMove && instruction.operands[0].kind == ZILOperandKind::Stack;
+                if (WrittenBy(instruction)[bit]) {
+                    const CodeOperand& source = instruction.operands[0];
+                    if (instruction.family != kOpMove || source.kind != ZILOperandKind::Stack ||
+                        source.first + moved != slot)
+                        return false;
+                    is_written = true;
+                }
+                moved += StackEffectOf(instruction);
             }
-            if (shape.predecessors.size() != 1) return true;
-            const auto before = static_cast<size_t>(shape.predecessors[0]);
-            if (shapes_[before].end != shape.start || before >= s) return true;
-            s = before;
+            if (is_written) continue;
+            finds_no_writer = finds_no_writer || shape.predecessors.empty();
+            for (const int predecessor : shape.predecessors) {
+                const auto before = static_cast<size_t>(predecessor);
+                if (before == jump) finds_no_writer = true;
+                if (moved_at[before] == INT_MIN) {
+                    moved_at[before] = moved;
+                    ways.push_back(before);
+                } else if (moved_at[before] != moved) {
+                    return false;
+                }
+            }
         }
+        return !finds_no_writer;
+    }
+
+    // Whether a way leads from the group back to it.
+    bool RunsAgain(size_t group) const {
+        std::vector<bool> is_seen(shapes_.size());
+        std::vector<size_t> ways = {group};
+        while (!ways.empty()) {
+            const size_t s = ways.back();
+            ways.pop_back();
+            for (const int predecessor : shapes_[s].predecessors) {
+                const auto before = static_cast<size_t>(predecessor);
+                if (before == group) return true;
+                if (!is_seen[before]) {
+                    is_seen[before] = true;
+                    ways.push_back(before);
+                }
+            }
+        }
+        return false;
     }
 
     // A share of a handle that one stack slot keeps, which starts where the register holds no object, is paid from
@@ -293,7 +338,11 @@ private:
         std::vector<bool> is_fixed(count);
         if (!Step::MayFix(number)) return is_fixed;
         const auto bit = static_cast<size_t>(number);
-        for (size_t s = 0; s < count; ++s) checks_slot_[s][bit] = adopts_[s][bit] && MayHoldASlotsHandle(s, number);
+        for (size_t s = 0; s < count; ++s) {
+            if (!adopts_[s][bit]) continue;
+            const Debt& there = in_[static_cast<size_t>(group_at_[code_[shapes_[s].end - 1].Branch()->first])];
+            checks_slot_[s][bit] = there.kind == Debt::kShare && MayHoldTheSlotsHandle(s, number, SlotOf(there.hold));
+        }
         for (bool changed = true; changed;) {
             // What the register holds on each path, with the jumps that check it taken to hold no object.
             while (Settle(number)) {
