@@ -267,15 +267,15 @@ private:
 
     // Whether the register may hold the handle of the slot as the jump ends, as it goes into a loop, as far as that
     // matters: a jump that checks for the slot's handle and does not find it hands the loop's first pass to the
-    // interpreter, which costs little unless the jump runs again and again within a loop. Then the register must get
-    // the slot's handle from the last instruction to write it, on every way there.
+    // interpreter. That costs little where it happens once as the code comes into the outer loops that run the jump
+    // again and again, but not every time round: within them, the last instruction to write the register on each way
+    // to the jump must give it the slot's handle.
     bool MayHoldTheSlotsHandle(size_t jump, int number, int slot) const {
-        if (!RunsAgain(jump)) return true;
         const auto bit = static_cast<size_t>(number);
+        const std::vector<bool> is_round = Round(jump);
         std::vector<int> moved_at(shapes_.size(), INT_MIN);  // by group: what the instructions after it push
         std::vector<size_t> ways = {jump};
         moved_at[jump] = 0;
-        bool finds_no_writer = false;
         while (!ways.empty()) {
             const size_t s = ways.back();
             ways.pop_back();
@@ -294,10 +294,11 @@ private:
                 moved += StackEffectOf(instruction);
             }
             if (is_written) continue;
-            finds_no_writer = finds_no_writer || shape.predecessors.empty();
             for (const int predecessor : shape.predecessors) {
                 const auto before = static_cast<size_t>(predecessor);
-                if (before == jump) finds_no_writer = true;
+                if (!is_round[before]) continue;
+                // Round the loop without a write, as where an inner loop runs no pass: that way says nothing.
+                if (before == jump) continue;
                 if (moved_at[before] == INT_MIN) {
                     moved_at[before] = moved;
                     ways.push_back(before);
@@ -306,26 +307,38 @@ private:
                 }
             }
         }
-        return !finds_no_writer;
+        return true;
     }
 
-    // Whether a way leads from the group back to it.
-    bool RunsAgain(size_t group) const {
-        std::vector<bool> is_seen(shapes_.size());
-        std::vector<size_t> ways = {group};
-        while (!ways.empty()) {
-            const size_t s = ways.back();
-            ways.pop_back();
-            for (const int predecessor : shapes_[s].predecessors) {
-                const auto before = static_cast<size_t>(predecessor);
-                if (before == group) return true;
-                if (!is_seen[before]) {
-                    is_seen[before] = true;
-                    ways.push_back(before);
+    // The groups on a way from the group back to it.
+    std::vector<bool> Round(size_t group) const {
+        const size_t count = shapes_.size();
+        const auto reach = [&](bool forward) {
+            std::vector<std::vector<size_t>> next(count);
+            for (size_t s = 0; s < count; ++s) {
+                for (const int predecessor : shapes_[s].predecessors) {
+                    const auto before = static_cast<size_t>(predecessor);
+                    forward ? next[before].push_back(s) : next[s].push_back(before);
                 }
             }
-        }
-        return false;
+            std::vector<bool> is_reached(count);
+            std::vector<size_t> ways = {group};
+            while (!ways.empty()) {
+                const size_t s = ways.back();
+                ways.pop_back();
+                for (const size_t other : next[s]) {
+                    if (!is_reached[other]) {
+                        is_reached[other] = true;
+                        ways.push_back(other);
+                    }
+                }
+            }
+            return is_reached;
+        };
+        std::vector<bool> is_round = reach(true);
+        const std::vector<bool> reaches_back = reach(false);
+        for (size_t s = 0; s < count; ++s) is_round[s] = is_round[s] && reaches_back[s];
+        return is_round;
     }
 
     // A share of a handle that one stack slot keeps, which starts where the register holds no object, is paid from
