@@ -129,9 +129,9 @@ struct Shape {
     int depth = 0;
     int popped = 0;
     bool moves_stack_plainly = true;
-    bool keeps_top = true;           // no instruction of it pushes or pops
-    bool pushes_last = false;        // its one move of the stack is a push by its last step
-    bool pops_alone = false;         // it is one instruction that pops, whose step pays as it found the stack
+    // Whether its steps find the stack's top where the first does, as they pay: it does not move the stack, its one
+    // move is a push by its last step, or it is one instruction that pops, whose step pays as it found the stack.
+    bool finds_top = true;
     RegisterSet written = {};        // the registers whose handle it replaces
     RegisterSet slots_written = {};  // the stack slots, as they were found, whose handle it replaces
     // The temporaries that the group may owe the handle it would settle, where that handle stays, and whether it may be
@@ -146,6 +146,7 @@ struct Shape {
     RegisterSet reads_first = {};
     RegisterSet writes_first = {};
     std::vector<int> predecessors = {};
+    std::vector<int> successors = {};
 
     const Share* ShareOf(int number) const {
         for (const Share& share : shares) {
@@ -231,16 +232,14 @@ public:
             // A jump that checks the register finds the slot where the group it goes to does.
             for (size_t s = 0; s < count; ++s) {
                 if (!is_fixed[s] || !adopts_[s][bit]) continue;
-                const auto target = static_cast<size_t>(group_at_[code_[shapes_[s].end - 1].Branch()->first]);
-                fixed_slots[s][bit] = fixed_slots[target][bit];
+                fixed_slots[s][bit] = fixed_slots[BranchTarget(s)][bit];
             }
         }
         Debts debts(code_.size() + 1);
         for (size_t s = 0; s < count; ++s) {
             RegisterSet checks;
             if (adopts_[s].any()) {
-                const int target = group_at_[code_[shapes_[s].end - 1].Branch()->first];
-                checks = adopts_[s] & plain[static_cast<size_t>(target)] & ~fixes[s];
+                checks = adopts_[s] & plain[BranchTarget(s)] & ~fixes[s];
             }
             debts[static_cast<size_t>(shapes_[s].start)] = {defers_[s], owes_[s], adopts_[s], pays_[s],       plain[s],
                                                             kept[s],    checks,   owed[s],    fixed_slots[s], fixes[s]};
@@ -310,34 +309,31 @@ private:
         return true;
     }
 
+    // The group that the last instruction of a group branches to.
+    size_t BranchTarget(size_t s) const {
+        return static_cast<size_t>(group_at_[code_[shapes_[s].end - 1].Branch()->first]);
+    }
+
     // The groups on a way from the group back to it.
     std::vector<bool> Round(size_t group) const {
-        const size_t count = shapes_.size();
-        const auto reach = [&](bool forward) {
-            std::vector<std::vector<size_t>> next(count);
-            for (size_t s = 0; s < count; ++s) {
-                for (const int predecessor : shapes_[s].predecessors) {
-                    const auto before = static_cast<size_t>(predecessor);
-                    forward ? next[before].push_back(s) : next[s].push_back(before);
-                }
-            }
-            std::vector<bool> is_reached(count);
+        const auto reach = [&](std::vector<int> Shape::*next) {
+            std::vector<bool> is_reached(shapes_.size());
             std::vector<size_t> ways = {group};
             while (!ways.empty()) {
                 const size_t s = ways.back();
                 ways.pop_back();
-                for (const size_t other : next[s]) {
-                    if (!is_reached[other]) {
-                        is_reached[other] = true;
-                        ways.push_back(other);
+                for (const int other : shapes_[s].*next) {
+                    if (!is_reached[static_cast<size_t>(other)]) {
+                        is_reached[static_cast<size_t>(other)] = true;
+                        ways.push_back(static_cast<size_t>(other));
                     }
                 }
             }
             return is_reached;
         };
-        std::vector<bool> is_round = reach(true);
-        const std::vector<bool> reaches_back = reach(false);
-        for (size_t s = 0; s < count; ++s) is_round[s] = is_round[s] && reaches_back[s];
+        std::vector<bool> is_round = reach(&Shape::successors);
+        const std::vector<bool> reaches_back = reach(&Shape::predecessors);
+        for (size_t s = 0; s < shapes_.size(); ++s) is_round[s] = is_round[s] && reaches_back[s];
         return is_round;
     }
 
@@ -353,7 +349,7 @@ private:
         const auto bit = static_cast<size_t>(number);
         for (size_t s = 0; s < count; ++s) {
             if (!adopts_[s][bit]) continue;
-            const Debt& there = in_[static_cast<size_t>(group_at_[code_[shapes_[s].end - 1].Branch()->first])];
+            const Debt& there = in_[BranchTarget(s)];
             checks_slot_[s][bit] = there.kind == Debt::kShare && MayHoldTheSlotsHandle(s, number, SlotOf(there.hold));
         }
         for (bool changed = true; changed;) {
@@ -370,8 +366,7 @@ private:
                 for (size_t s = 0; s < count; ++s) {
                     const Debt& in = in_[s];
                     if (in.kind != Debt::kShare) continue;
-                    const Shape& shape = shapes_[s];
-                    const bool finds_slot = shape.keeps_top || shape.pushes_last || shape.pops_alone || pays_[s][bit];
+                    const bool finds_slot = shapes_[s].finds_top || pays_[s][bit];
                     if (CarriesFixed(s, is_fixed) && SlotOf(in.hold) >= 0 && finds_slot) continue;
                     for (const int origin : in.origins) {
                         shrinks = shrinks || is_fixed[static_cast<size_t>(origin)];
@@ -412,20 +407,22 @@ private:
                 if (destination.kind == ZILOperandKind::Stack && slot >= 0 && slot < kRegisterCount)
                     shape.slots_written.set(static_cast<size_t>(slot));
             }
-            if (StackEffectOf(instruction) != 0) shape.keeps_top = false;
+            shape.finds_top = shape.finds_top && StackEffectOf(instruction) == 0;
             shape.depth += StackEffectOf(instruction);
             shape.popped = std::max(shape.popped, -shape.depth);
             if (instruction.family == kOpPop && !instruction.operands[0].IsRegister())
                 shape.moves_stack_plainly = false;
         }
-        // A value pushed by the effect, or a push on its own.
-        shape.pops_alone = shape.end - shape.start == 1 && (last.family == kOpPopm || last.family == kOpPopDiscard ||
-                                                            last.family == kOpPop || last.family == kOpPopr);
+        // A value pushed by the effect, or a push or pop on its own.
+        const bool is_alone = shape.end - shape.start == 1;
+        const bool pops_alone = is_alone && (last.family == kOpPopm || last.family == kOpPopDiscard ||
+                                             last.family == kOpPop || last.family == kOpPopr);
         const bool is_push =
             last.family == kOpPush || last.family == kOpPushNull || last.family == kOpPushm || last.family == kOpPushr;
-        shape.pushes_last = shape.depth > 0 && shape.popped == 0 &&
-                            ((group.effect == Group::kAssign && !group.destination && shape.depth == 1) ||
-                             (shape.end - shape.start == 1 && is_push));
+        const bool pushes_last =
+            shape.depth > 0 && shape.popped == 0 &&
+            ((group.effect == Group::kAssign && !group.destination && shape.depth == 1) || (is_alone && is_push));
+        shape.finds_top = shape.finds_top || pops_alone || pushes_last;
         const int answer = group.effect == Group::kBranch ? group.branch_settles : -1;
         if (answer >= kFirstWorkRegister && last.FallsThrough() && last.Branch()->first != group.end) {
             // The answer is the comparison, and the branch is taken when that is `branch_when`.
@@ -501,6 +498,7 @@ private:
     bool Link(int from, int to) {
         if (to < 0) return false;
         shapes_[to].predecessors.push_back(from);
+        shapes_[static_cast<size_t>(from)].successors.push_back(to);
         return true;
     }
 
@@ -528,7 +526,7 @@ private:
         const Shape& shape = shapes_[s];
         const auto bit = static_cast<size_t>(number);
         if (defers_[s] && shape.answer == number) {
-            const bool is_taken = static_cast<int>(successor) == group_at_[code_[shape.end - 1].Branch()->first];
+            const bool is_taken = successor == BranchTarget(s);
             return {Debt::kAnswer, is_taken ? shape.if_taken : shape.if_passed, {}, false, {static_cast<int>(s)}};
         }
         if (owes_[s][bit]) {
