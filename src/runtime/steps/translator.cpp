@@ -141,13 +141,17 @@ private:
             step.answers = owed.answers & ~done;
             step.answer_values = owed.answer_values & ~done;
             step.shares = owed.shares & ~done;
-            for (uint32_t bits = step.shares; bits != 0; bits &= bits - 1) {
-                const int number = __builtin_ctz(bits);
-                if (const int8_t slot = debts_[index].fixed_slots[static_cast<size_t>(number)]; slot >= 0)
-                    step.Fix(number, slot);
-            }
+            FixSlots(step, step.shares, debts_[index]);
             if (i == first_steps_[index]) done |= static_cast<uint32_t>(debts_[index].pays.to_ulong());
             done |= writer_.Settles(i);
+        }
+    }
+
+    // The registers in the bits that the group's debts pay from a slot are paid so by the step.
+    static void FixSlots(Step& step, uint32_t bits, const GroupDebts& debts) {
+        for (; bits != 0; bits &= bits - 1) {
+            const int number = __builtin_ctz(bits);
+            if (const int8_t slot = debts.fixed_slots[static_cast<size_t>(number)]; slot >= 0) step.Fix(number, slot);
         }
     }
 
@@ -184,12 +188,9 @@ private:
             Step& adopt = writer_.Write(AdoptStep());
             adopt.immediate.int_value = static_cast<ZILLong>(adopts.to_ulong());
             adopt.first.index = static_cast<int32_t>(debts_[index].checks.to_ulong());
-            const RegisterSet checks_slot = adopts & debts_[index].fixes;
-            for (int number = kFirstWorkRegister; number < kRegisterCount; ++number) {
-                if (checks_slot[static_cast<size_t>(number)])
-                    adopt.Fix(number, debts_[index].fixed_slots[static_cast<size_t>(number)]);
-            }
-            adopt.second.index = static_cast<int32_t>(checks_slot.to_ulong());
+            const auto checks_slot = static_cast<uint32_t>((adopts & debts_[index].fixes).to_ulong());
+            FixSlots(adopt, checks_slot, debts_[index]);
+            adopt.second.index = static_cast<int32_t>(checks_slot);
         }
         Step& step =
             group.effect == Group::kNone ? WriteSingle(last, addresses_[group.end]) : writer_.WriteEffect(group);

@@ -519,15 +519,21 @@ TEST(Steps, HoldNullForAnObjectThatASlotKeepsWhileOwingIt) {
     ExpectTheInterpretersDeaths(code, "1 ");
 }
 
+// Pushes that many slots and fills a new array in r6 with 12 Probes, counting them in the first slot.
+std::string TwelveProbesInR6(int slots) {
+    return "alloca %var, 0, r6; pushm " + std::to_string(slots) +
+           "; copyh #0, (sp+0);"
+           "fill: allocn %Probe, r5; move (sp+0), r7; move r5, (r6+r7); incl (sp+0); moveh #12, r3;"
+           "csltl r3, (sp+0), r3; tstne r3, @fill; ";
+}
+
 // A temporary owed the handle that a slot keeps all the while is paid it from the slot, on every path: here r3, owed
 // array A in slot 1 as the inner loop starts and in each pass, as a Probe in A dies where r3 stores over it, and as the
 // division a group later faults in pass 7 or does not.
 TEST(Steps, PayFromTheSlotAHandleThatItKeeps) {
     for (const char* divisor : {"moveh #7, r4", "moveh #99, r4"}) {
         const std::string code =
-            "alloca %var, 0, r6; pushm 5; copyh #0, (sp+0);"
-            "fill: allocn %Probe, r5; move (sp+0), r7; move r5, (r6+r7); incl (sp+0); moveh #12, r3;"
-            "csltl r3, (sp+0), r3; tstne r3, @fill;"
+            TwelveProbesInR6(5) +
             "move r6, (sp+1); copyh #1000, (sp+3); copyh #0, (sp+4); ldz r5; ldz r6; ldz r7; bra @outer_test;"
             "outer: copyh #0, (sp+0); move (sp+1), r3; move (sp+0), r7; move (r3+r7), (sp+2); bra @test;"
             "top: move (sp+1), r3; move (sp+0), r7; copyh #0, (r3+r7); incl (sp+0); " +
@@ -547,9 +553,8 @@ TEST(Steps, PayFromTheSlotAHandleThatItKeeps) {
 // The division faults in pass 7, or does not.
 TEST(Steps, CheckThatALoopStartsWithTheHandleThatItsSlotKeeps) {
     const std::string fill =
-        "alloca %var, 0, r6; pushm 6; copyh #0, (sp+0);"
-        "fill: allocn %Probe, r5; move (sp+0), r7; move r5, (r6+r7); incl (sp+0); moveh #12, r3;"
-        "csltl r3, (sp+0), r3; tstne r3, @fill; allocn %Probe, r5; moveh #20, r7; move r5, (r6+r7); move r6, (sp+1);"
+        TwelveProbesInR6(6) +
+        "allocn %Probe, r5; moveh #20, r7; move r5, (r6+r7); move r6, (sp+1);"
         "alloca %var, 0, r6; allocn %Probe, r5; moveh #0, r7; move r5, (r6+r7); allocn %Probe, r5; moveh #1, r7;"
         "move r5, (r6+r7); move r6, (sp+5); copyh #1000, (sp+3); copyh #0, (sp+4); ldz r5; ldz r6; ldz r7; ";
     for (const char* start : {"move (sp+1), r5", "move (sp+3), r5"}) {
