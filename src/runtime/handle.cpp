@@ -26,7 +26,6 @@ int HandlePool::InUse() const {
 void HandlePool::Grow() {
     if (Capacity() >= kMaxHandleCount) throw std::bad_alloc();
     ZILHandle* block = blocks_.emplace_back(std::make_unique<ZILHandle[]>(kBlockSize)).get();
-    block->Set(kHandleFirstInBlock);
     for (int i = kBlockSize - 1; i >= 0; --i) GiveBack(block + i);
 }
 

@@ -15,7 +15,6 @@ struct ZILDelegate {
 };
 
 enum ZILHandleFlag : uint16_t {
-    kHandleFirstInBlock = 1 << 0,
     kHandleWeak = 1 << 1,  // shares a payload that it does not own
     kHandleMarked = 1 << 2,
     kHandleWatched = 1 << 3,       // weak handles share its payload
@@ -61,8 +60,9 @@ public:
     ZILHandle* TakeFree(int type) {
         ZILHandle* handle = first_free_;
         first_free_ = handle->next_free;
+        // Whole, so that the three fields are one store.
         handle->type = static_cast<uint16_t>(type);
-        handle->flags &= kHandleFirstInBlock;
+        handle->flags = 0;
         handle->ref_count = 1;
         return handle;
     }

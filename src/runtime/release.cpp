@@ -13,7 +13,7 @@ constexpr int kMaxReleaseDepth = 32;
 
 void BecomeNull(ZILHandle* handle) {
     handle->type = type_null;
-    handle->flags &= kHandleFirstInBlock | kHandleMarked;
+    handle->flags &= kHandleMarked;
 }
 
 void StopWatching(Heap& heap, ZILHandle* weak) {

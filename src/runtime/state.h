@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,21 @@ struct Heap;
 namespace vm {
 class StepCache;
 struct Step;
+
+// By code address, the step where a group of steps starts, or null. The address of a native entry reads as null too,
+// so that a return tests once where it goes on.
+class StepEntries {
+public:
+    size_t size() const { return table_.size() - 1; }
+    void resize(size_t size) { table_.resize(size + 1); }
+    Step*& operator[](size_t address) { return table_[address + 1]; }
+    // Any address below size(), or kNativeEntry.
+    Step* At(int32_t address) const { return table_.data()[address + 1]; }
+    std::span<Step*> Span() { return std::span(table_).subspan(1); }
+
+private:
+    std::vector<Step*> table_ = {nullptr};
+};
 }  // namespace vm
 }  // namespace zarvel
 
@@ -95,9 +111,9 @@ struct ZILState {
 
     // The fast form of the code that runs often: see runtime/steps/step.h.
     std::unique_ptr<zarvel::vm::StepCache> steps;
-    std::vector<zarvel::vm::Step*> step_entries;  // by code address; null where no group of steps starts
-    uint64_t step_deadline = 0;                   // the instruction count at which steps hand back to the interpreter
-    ZILHandle* step_dead = nullptr;               // a string that a step has let go, on its way to be destroyed
+    zarvel::vm::StepEntries step_entries;
+    uint64_t step_deadline = 0;      // the instruction count at which steps hand back to the interpreter
+    ZILHandle* step_dead = nullptr;  // a string that a step has let go, on its way to be destroyed
     // By register, the handle that a temporary is owed while steps run (see PayDebt), or null for a number of its own.
     struct OwedNumber {
         int type;

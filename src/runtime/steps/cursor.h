@@ -265,7 +265,7 @@ struct BasicCursor {
     // To an address that the code has, or has had, or the one after its end: any return address, and any that was
     // checked when the steps were made. The step cache keeps its table that long.
     ZILError GoToInCode(int32_t address, int cost) {
-        Step* target = state->step_entries.data()[address];
+        Step* target = state->step_entries.At(address);
         if (!target) [[unlikely]]
             return LeaveAt(address, cost);
         return CountAndEnter(cost - target->position, target);
@@ -305,7 +305,7 @@ struct BasicCursor {
 
     // To a return address, as GoToInCode goes there.
     ZILError ReturnToAddress(int32_t address, int cost) {
-        Step* target = state->step_entries.data()[address];
+        Step* target = state->step_entries.At(address);
         if (!target) [[unlikely]]
             return LeaveAt(address, cost);
         return ReturnTo(cost - target->position, target);

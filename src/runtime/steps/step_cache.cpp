@@ -7,7 +7,7 @@ namespace zarvel::vm {
 void StepCache::Forget(ZILState* state) {
     // The tables are as long as the code, and filling them anew would slow down every link of a long-lived program.
     for (const Range& range : translated_) {
-        std::fill_n(state->step_entries.begin() + range.address, range.size, nullptr);
+        std::fill_n(state->step_entries.Span().begin() + range.address, range.size, nullptr);
         std::fill_n(is_translated_.begin() + range.address, range.size, false);
     }
     translated_.clear();
@@ -42,7 +42,7 @@ void StepCache::TranslateFunctionAt(ZILState* state, size_t address) {
     if (function->code_address < 0 || function->code_size > program.CodeSize() - function->code_address) return;
     MarkTranslated({function->code_address, function->code_size});
     std::vector<Step>& steps = functions_.emplace_back();
-    steps = Translate(program, *function, state->step_entries);
+    steps = Translate(program, *function, state->step_entries.Span());
 }
 
 }  // namespace zarvel::vm

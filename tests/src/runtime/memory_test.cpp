@@ -21,7 +21,6 @@ TEST(HandlePool, GrowsByBlocksAndReusesTheLastHandleReleased) {
     const ZILHandleRef next(state, ZILNewHandle(state));
     EXPECT_EQ(state->handles.Capacity(), 2048);
     EXPECT_EQ(state->handles.IndexOf(next.Get()), 1024);
-    EXPECT_TRUE(next->Is(kHandleFirstInBlock));
 
     const ZILHandle* released = handles[7].Get();
     handles[7].Reset();
