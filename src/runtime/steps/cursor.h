@@ -99,11 +99,29 @@ ZILError DestroyQuietlyThenGoOn(Step* step, ZILHandle** top, ZILHandle** registe
 struct ByHandler {};
 template <class Body, class After>
 struct ByBody;
+// The same, but where the body jumps, to the step whose handler runs Target, it runs Target itself (see Jumping).
+template <class Target, class After>
+struct JumpingTo;
+
+template <class Then>
+struct Onward {
+    using Type = Then;
+    using Target = void;
+};
+
+template <class Target_, class After>
+struct Onward<JumpingTo<Target_, After>> {
+    using Type = After;
+    using Target = Target_;
+};
 
 // The hot state. It lives in the processor's registers, so its address must never leave a handler. A body ends by
 // returning one of the ways to go on.
 template <class Then = ByHandler>
 struct BasicCursor {
+    using After = typename Onward<Then>::Type;
+    using JumpTarget = typename Onward<Then>::Target;
+
     Step* step;
     ZILHandle** top;
     ZILHandle** registers;
@@ -185,10 +203,10 @@ struct BasicCursor {
 
     // Inside the group.
     ZILError Next() const {
-        if constexpr (std::is_same_v<Then, ByHandler>) {
+        if constexpr (std::is_same_v<After, ByHandler>) {
             return step[1].handler(step + 1, top, registers, state, located, int_value, float_value);
         } else {
-            return Then::Run(step + 1, top, registers, state, located, int_value, float_value);
+            return After::Run(step + 1, top, registers, state, located, int_value, float_value);
         }
     }
 
@@ -205,10 +223,10 @@ struct BasicCursor {
 
     // After the effect. What was computed is of no more use, which leaves the compiler its registers.
     ZILError Done() const {
-        if constexpr (std::is_same_v<Then, ByHandler>) {
+        if constexpr (std::is_same_v<After, ByHandler>) {
             return Enter(step + 1);
         } else {
-            return Then::Run(step + 1, top, registers, state, Unread<ZILHandle**>(), Unread<ZILLong>(), float_value);
+            return After::Run(step + 1, top, registers, state, Unread<ZILHandle**>(), Unread<ZILLong>(), float_value);
         }
     }
 
@@ -251,7 +269,16 @@ struct BasicCursor {
         }
     }
 
-    ZILError Jump() { return CountAndEnter(step->cost, step->target); }
+    ZILError Jump() {
+        if (MovesPastDeadline(step->cost, step->target)) [[unlikely]]
+            return Leave();
+        if constexpr (std::is_void_v<JumpTarget>) {
+            return Enter(step);
+        } else {
+            return JumpTarget::Run(
+                BasicCursor<>{step, top, registers, state, Unread<ZILHandle**>(), Unread<ZILLong>(), float_value});
+        }
+    }
 
     // To an address that may have no step.
     ZILError GoTo(int32_t address, int cost) {
@@ -312,11 +339,16 @@ struct BasicCursor {
     }
 
 private:
-    ZILError CountAndEnter(int cost, Step* target) {
+    // Goes to the target, and counts the cost: whether that passes the deadline.
+    bool MovesPastDeadline(int cost, Step* target) {
         step = target;
         // Compared as signed, since the counter may stand a little below 0 while steps run; it never reaches 2^63.
         state->instruction_counter += cost;
-        if (static_cast<int64_t>(state->instruction_counter) > static_cast<int64_t>(state->step_deadline)) [[unlikely]]
+        return static_cast<int64_t>(state->instruction_counter) > static_cast<int64_t>(state->step_deadline);
+    }
+
+    ZILError CountAndEnter(int cost, Step* target) {
+        if (MovesPastDeadline(cost, target)) [[unlikely]]
             return Leave();
         return Enter(step);
     }
@@ -337,6 +369,30 @@ template <class Body>
                                   ZILHandle** located, ZILLong int_value, ZILFloat float_value) {
     return Body::Run(Cursor{step, top, registers, state, located, int_value, float_value});
 }
+
+template <class Target, class After>
+struct JumpingTo {};
+
+// A body that jumps to a step that runs Target, as a call to a function whose steps are known does, runs Target itself
+// at the jump. The target's own handler runs Target, which the steps check when they are made, so this only spares the
+// jump from one handler to the other. Where the body is a pair, the first body or the second is the one that jumps.
+template <class Body, class Target>
+struct Jumping {
+    template <class Then>
+    [[gnu::always_inline]] static ZILError Run(BasicCursor<Then> c) {
+        return Body::Run(BasicCursor<JumpingTo<Target, Then>>{c.step, c.top, c.registers, c.state, c.located,
+                                                              c.int_value, c.float_value});
+    }
+};
+
+template <class First, class Second, class Target>
+struct FirstJumping {
+    template <class Then>
+    [[gnu::always_inline]] static ZILError Run(BasicCursor<Then> c) {
+        return First::Run(BasicCursor<JumpingTo<Target, ByBody<Second, Then>>>{c.step, c.top, c.registers, c.state,
+                                                                               c.located, c.int_value, c.float_value});
+    }
+};
 
 // Two steps that follow each other, run as one: the second body goes on from the first without a handler between them.
 // The second step keeps its own handler, which any other way to it takes, so the pair does nothing that the two would

@@ -2,6 +2,7 @@
 // handler each (see Pair).
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "runtime/steps/control_steps.inc"
@@ -226,7 +227,39 @@ const std::vector<PairedHandlers>& Pairs() {
     return pairs;
 }
 
+// The bodies of recursive calls in bench/ that jump to a step more often than any other, and that step's: from a
+// callee's first branch to where it goes, and from a call to that branch, with where it goes.
+template <class Body, class Target>
+JumpingHandlers JumpEntry(int jumper) {
+    return {Handler<Body>, jumper, Handler<Target>, Handler<Jumping<Body, Target>>};
+}
+
+template <class First, class Second, class Target>
+JumpingHandlers FirstJumpEntry() {
+    return {Handler<Pair<First, Second>>, 0, Handler<Target>, Handler<FirstJumping<First, Second, Target>>};
+}
+
+const std::vector<JumpingHandlers>& Jumps() {
+    // tak, whose calls have three arguments.
+    using BranchOfThree = Branch<type_int, Relation::GreaterEqual, true, Via::Stack, Via::Stack, Answer::OwedOpposite>;
+    using LeafOfThree = Pair<CopyNumber<Via::Stack, Via::Register>, RestoreAndReturn<1>>;
+    using EntryOfThree = FirstJumping<BranchOfThree, PushNulls<6>, LeafOfThree>;
+    // fib, whose calls have one.
+    using BranchOfOne =
+        Branch<type_int, Relation::GreaterEqual, true, Via::Stack, Via::Immediate, Answer::OwedOpposite>;
+    using EntryOfOne = Pair<BranchOfOne, CopyNumber<Via::Stack, Via::Register>>;
+    static const std::vector<JumpingHandlers> jumps = {
+        FirstJumpEntry<BranchOfThree, PushNulls<6>, LeafOfThree>(),
+        JumpEntry<Pair<CopyNumber<Via::Stack, Via::Stack>, CallLinkedSaving<1>>, EntryOfThree>(1),
+        JumpEntry<CallLinkedSaving<1>, EntryOfThree>(0),
+        JumpEntry<CallLinkedSaving<2>, EntryOfOne>(0),
+    };
+    return jumps;
+}
+
 }  // namespace
+
+std::span<const JumpingHandlers> JumpingPairs() { return Jumps(); }
 
 StepHandler PairedHandler(StepHandler first, StepHandler second) {
     const std::vector<PairedHandlers>& pairs = Pairs();

@@ -26,6 +26,8 @@
 //    deadline that jumps watch keeps the machine's stack short.
 #pragma once
 
+#include <span>
+
 #include "runtime/context.h"
 #include "runtime/types.h"
 
@@ -215,5 +217,15 @@ StepHandler LeaveStep();
 
 // One handler that runs the steps of the two handlers one after the other, as both would, or null.
 StepHandler PairedHandler(StepHandler first, StepHandler second);
+
+// A handler that runs the steps of `from` as it does, and where the step `jumper` after its own (0 or 1, the second of
+// its pair) jumps to a step whose handler is `to`, that step's too, as `to` would.
+struct JumpingHandlers {
+    StepHandler from;
+    int jumper;
+    StepHandler to;
+    StepHandler both;
+};
+std::span<const JumpingHandlers> JumpingPairs();
 
 }  // namespace zarvel::vm

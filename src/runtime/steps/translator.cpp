@@ -126,6 +126,17 @@ public:
         for (size_t i = 0; i + 1 < steps.size(); ++i) {
             if (const StepHandler both = PairedHandler(steps[i].handler, steps[i + 1].handler)) steps[i].handler = both;
         }
+        // A step that jumps may run the body of the step it jumps to as well, if that step's handler is the one it
+        // expects; that may be one that runs a third, so twice round. Any handler of a step runs the same body.
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = 0; i < steps.size(); ++i) {
+                for (const JumpingHandlers& each : JumpingPairs()) {
+                    if (each.from != steps[i].handler || i + each.jumper >= steps.size()) continue;
+                    const Step* target = steps[i + each.jumper].target;
+                    if (target && target->handler == each.to) steps[i].handler = each.both;
+                }
+            }
+        }
         return steps;
     }
 

@@ -1,5 +1,7 @@
 // Steps must not be told from the instructions they stand for, whatever the code.
 
+#include <gmock/gmock.h>
+
 #include <functional>
 #include <numeric>
 #include <random>
@@ -588,6 +590,54 @@ TEST(Steps, RunThePairsThatTheTranslatorWritesMostAsOne) {
     EXPECT_NE(PairedHandler(DropStep(3), ShareStep(Via::Register, Via::Stack)), nullptr);
     EXPECT_EQ(PairedHandler(push, subtract), nullptr);
     EXPECT_EQ(PairedHandler(JumpStep(), subtract), nullptr);
+}
+
+// A call to a function whose steps are known runs the callee's first ones itself, and its first branch runs where it
+// goes, as in the recursions of bench/, whose code these are. The outcome stays the interpreter's when the branch
+// leaves for an argument of another type, and when the calls overflow the stack.
+TEST(Steps, RunTheCalleesFirstStepsWithTheCall) {
+    const auto define = [](test::Assembler& vm) {
+        vm.Define("tak",
+                  "push r3; move (sp+1), r3; csltl r3, (sp+2), r3; tsteq r3, @leaf;"
+                  "pushm 6; copy (sp+7), r3; decl r3; move r3, (sp+0); copy (sp+8), (sp+1); copy (sp+9), (sp+2);"
+                  "jsr *tak; popm 3; move r1, (sp+0);"
+                  "pushm 3; copy (sp+8), r3; decl r3; move r3, (sp+0); copy (sp+9), (sp+1); copy (sp+7), (sp+2);"
+                  "jsr *tak; popm 3; move r1, (sp+1);"
+                  "pushm 3; copy (sp+9), r3; decl r3; move r3, (sp+0); copy (sp+7), (sp+1); copy (sp+8), (sp+2);"
+                  "jsr *tak; popm 3; move r1, (sp+2); jsr *tak; popm 3; pop r3; ret;"
+                  "leaf: copy (sp+3), r1; pop r3; ret");
+        vm.Define("fib",
+                  "pushr r3-r4; moveh #2, r3; csltl r3, (sp+2), r3; tsteq r3, @inner; copy (sp+2), r1; popr r3-r4;"
+                  "ret; inner: copy (sp+2), r3; decl r3; push r3; jsr *fib; pop; move r1, r3; copy (sp+2), r4;"
+                  "decl r4; decl r4; push r4; jsr *fib; pop; addl r1, r3; move r3, r1; popr r3-r4; ret");
+    };
+    // How many entries to the steps run another step's body at a jump: in tak, its first branch, and each call, of
+    // which three come after a copy; in fib, each call.
+    const auto jumping = [](test::Assembler& vm) {
+        ZILState* state = vm.State();
+        int count = 0;
+        for (size_t address = 0; address < state->step_entries.size(); ++address) {
+            const zarvel::vm::Step* step = state->step_entries[address];
+            for (const zarvel::vm::JumpingHandlers& each : zarvel::vm::JumpingPairs())
+                count += step && step->handler == each.both;
+        }
+        return " jumping " + std::to_string(count);
+    };
+    const struct {
+        const char* code;
+        const char* start;
+    } cases[] = {
+        {"pushm 3; copyh #12, (sp+0); copyh #8, (sp+1); copyh #4, (sp+2); jsr *tak; popm 3", "5 "},
+        {"pushm 3; copyh #12, (sp+0); copyh #8.5, (sp+1); copyh #4, (sp+2); jsr *tak; popm 3", ""},
+        {"copyh #15, r3; push r3; jsr *fib; pop", "610 "},
+        {"copyh #100000000, r3; push r3; jsr *fib; pop", "!"},
+    };
+    for (const auto& [code, start] : cases) {
+        SCOPED_TRACE(code);
+        ExpectTheInterpretersOutcome(code, start, define, [](test::Assembler&) { return std::string(); });
+    }
+    EXPECT_THAT(Outcome(true, cases[0].code, define, jumping), testing::EndsWith(" jumping 8"));
+    EXPECT_THAT(Outcome(true, cases[2].code, define, jumping), testing::EndsWith(" jumping 2"));
 }
 
 // Resuming a thread and yielding go on in the other context as the instructions would, and leave it to them when an
