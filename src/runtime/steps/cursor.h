@@ -275,6 +275,8 @@ struct BasicCursor {
         if constexpr (std::is_void_v<JumpTarget>) {
             return Enter(step);
         } else {
+            // What the body before has read stays unread in the processor's registers, which the target needs more.
+            asm volatile("" ::: "memory");
             return JumpTarget::Run(
                 BasicCursor<>{step, top, registers, state, Unread<ZILHandle**>(), Unread<ZILLong>(), float_value});
         }
