@@ -55,6 +55,9 @@ public:
     static constexpr int kBlockSize = 1024;
 
     bool HasFree() const { return first_free_ != nullptr; }
+    [[gnu::always_inline]] bool HasTwoFree() const {
+        return first_free_ != nullptr && first_free_->next_free != nullptr;
+    }
 
     // A cell with one reference and no value yet. There must be a free one.
     ZILHandle* TakeFree(int type) {

@@ -23,10 +23,23 @@ PairedHandlers Entry() {
     return {Handler<First>, Handler<Second>, Handler<Pair<First, Second>>};
 }
 
+// tak, whose calls have three arguments. All but the last of each level are made without a frame where they return
+// at once: the first pushes the slots of the results as well.
+template <int kPushed>
+using TakLeafCall =
+    LeafCall<Pair<PushNulls<kPushed>, Binary<type_int, Operation::Subtract, Via::Stack, Via::Immediate>>, kPushed,
+             Relation::GreaterEqual, 2, 1, 3>;
+using BranchOfThree = Branch<type_int, Relation::GreaterEqual, true, Via::Stack, Via::Stack, Answer::OwedOpposite>;
+using LeafOfThree = Pair<CopyNumber<Via::Stack, Via::Register>, RestoreAndReturn<1>>;
+using EntryOfThree = FirstJumping<BranchOfThree, PushNulls<6>, LeafOfThree>;
+using EntryOfThreeWithLeafCall = FirstJumping<BranchOfThree, TakLeafCall<6>, LeafOfThree>;
+using TakLastCall = LeafCallOnSlots<Relation::GreaterEqual, 2, 1, 3>;
+
 // The pairs that ran most often in the workloads of bench/, taken together: pairs within a group, from one group to the
 // next, and from a branch to the step it passes on to.
 const std::vector<PairedHandlers>& Pairs() {
     static const std::vector<PairedHandlers> pairs = {
+        Entry<BranchOfThree, TakLeafCall<6>>(),
         Entry<
             Binary<type_float, Operation::Add, Via::Accumulator, Via::Immediate>,
             Branch<type_float, Relation::LessEqual, true, Via::Accumulator, Via::Constant, Answer::OwedSameToPlain>>(),
@@ -240,10 +253,6 @@ JumpingHandlers FirstJumpEntry() {
 }
 
 const std::vector<JumpingHandlers>& Jumps() {
-    // tak, whose calls have three arguments.
-    using BranchOfThree = Branch<type_int, Relation::GreaterEqual, true, Via::Stack, Via::Stack, Answer::OwedOpposite>;
-    using LeafOfThree = Pair<CopyNumber<Via::Stack, Via::Register>, RestoreAndReturn<1>>;
-    using EntryOfThree = FirstJumping<BranchOfThree, PushNulls<6>, LeafOfThree>;
     // fib, whose calls have one.
     using BranchOfOne =
         Branch<type_int, Relation::GreaterEqual, true, Via::Stack, Via::Immediate, Answer::OwedOpposite>;
@@ -252,6 +261,11 @@ const std::vector<JumpingHandlers>& Jumps() {
         FirstJumpEntry<BranchOfThree, PushNulls<6>, LeafOfThree>(),
         JumpEntry<Pair<CopyNumber<Via::Stack, Via::Stack>, CallLinkedSaving<1>>, EntryOfThree>(1),
         JumpEntry<CallLinkedSaving<1>, EntryOfThree>(0),
+        JumpEntry<Pair<Share<Via::Register, Via::Stack>, CallLinkedSaving<1>>, EntryOfThree>(1),
+        FirstJumpEntry<BranchOfThree, TakLeafCall<6>, LeafOfThree>(),
+        JumpEntry<Pair<CopyNumber<Via::Stack, Via::Stack>, CallLinkedSaving<1>>, EntryOfThreeWithLeafCall>(1),
+        JumpEntry<CallLinkedSaving<1>, EntryOfThreeWithLeafCall>(0),
+        JumpEntry<Pair<Share<Via::Register, Via::Stack>, CallLinkedSaving<1>>, EntryOfThreeWithLeafCall>(1),
         JumpEntry<CallLinkedSaving<2>, EntryOfOne>(0),
     };
     return jumps;
@@ -261,11 +275,115 @@ const std::vector<JumpingHandlers>& Jumps() {
 
 std::span<const JumpingHandlers> JumpingPairs() { return Jumps(); }
 
+namespace {
+
+bool OwesNothing(const Step& step) { return (step.answers | step.answer_values | step.shares) == 0; }
+
+bool IsCallToLeaf(const Step* call, size_t count);
+
+// Whether the steps from `call`, of which there are `count`, are those that LeafCall<..., kPushed, ...> expects,
+// before any pair.
+template <int kPushed>
+bool IsLeafCall(const Step* call, size_t count) {
+    constexpr int kArguments = TakLeafCall<kPushed>::kArguments;
+    const StepHandler shape[] = {Handler<PushNulls<kPushed>>,
+                                 Handler<Binary<type_int, Operation::Subtract, Via::Stack, Via::Immediate>>,
+                                 Handler<StoreShared<type_int, Via::Accumulator, Via::Stack>>,
+                                 Handler<CopyNumber<Via::Stack, Via::Stack>>,
+                                 Handler<CopyNumber<Via::Stack, Via::Stack>>,
+                                 Handler<CallLinkedSaving<1>>,
+                                 Handler<PopSlots<false, kArguments>>};
+    // The steps of the call and the one after the pop.
+    if (count <= std::size(shape)) return false;
+    for (size_t i = 0; i < std::size(shape); ++i) {
+        if (call[i].handler != shape[i]) return false;
+    }
+    // Until it gets the constant, the register may be owed what a branch answered, which it then no longer is.
+    const int constant = call[2].first.index;
+    for (int i = 0; i < 7; ++i) {
+        const uint32_t may_owe = i <= 2 ? 1U << constant : 0;
+        if (call[i].shares != 0 || ((call[i].answers | call[i].answer_values) & ~may_owe) != 0) return false;
+    }
+    // The arguments in order, from the caller's slots.
+    const auto from_caller = [](const Step& step) { return step.first.index >= kPushed; };
+    if (call[2].second.index != 0 || call[3].second.index != 1 || call[4].second.index != 2) return false;
+    if (!from_caller(call[1]) || !from_caller(call[3]) || !from_caller(call[4])) return false;
+    return IsCallToLeaf(call + 5, count - 5);
+}
+
+// Whether the call is one that LeafCallOnSlots expects.
+bool IsCallToLeaf(const Step* call, size_t count) {
+    // The return comes back to the pop of the three.
+    if (count < 2 || call[0].handler != Handler<CallLinkedSaving<1>> || !OwesNothing(call[0]) ||
+        call[1].handler != Handler<PopSlots<false, 3>> || !OwesNothing(call[1]))
+        return false;
+    if (call[1].address != call[0].second.index || call[1].position != call[0].position + 1) return false;
+    // The callee's, as its own translation left them or, where it is the caller, as they are before any pair.
+    const int saved = call[0].first.index;
+    const Step* branch = call[0].target;
+    if (!branch || !OwesNothing(*branch)) return false;
+    const StepHandler branches[] = {Handler<BranchOfThree>, Handler<Pair<BranchOfThree, PushNulls<6>>>,
+                                    Handler<EntryOfThree>, Handler<Pair<BranchOfThree, TakLeafCall<6>>>,
+                                    Handler<EntryOfThreeWithLeafCall>};
+    if (std::ranges::find(branches, branch->handler) == std::end(branches)) return false;
+    // Its answer goes to the saved register, which the return restores.
+    if (branch->first.member != saved || branch->first.index != 2 || branch->second.index != 1) return false;
+    const Step* leaf = branch->target;
+    if (!leaf ||
+        (leaf->handler != Handler<CopyNumber<Via::Stack, Via::Register>> && leaf->handler != Handler<LeafOfThree>))
+        return false;
+    if (leaf[1].handler != Handler<RestoreAndReturn<1>> || leaf[1].first.index != saved) return false;
+    if (leaf->first.index != 3 || leaf->second.index == saved) return false;
+    // What the leaf's steps owe, the restore puts an end to.
+    const uint32_t restored = 1U << saved;
+    for (const Step* step : {leaf, leaf + 1}) {
+        if (((step->answers | step->answer_values | step->shares) & ~restored) != 0) return false;
+    }
+    return true;
+}
+
+// Gives the step that handler, and what it needs to know of the callee's.
+template <int kPushed>
+void MarkLeafCall(Step* call) {
+    const Step* branch = call[5].target;
+    const Step* leaf = branch->target;
+    call->handler = Handler<TakLeafCall<kPushed>>;
+    call->first = {leaf->second.index, std::max(call[5].cost, call[5].cost + branch->cost)};
+    call->cost = call[5].cost + branch->cost + leaf[1].cost - call[6].position;
+}
+
+}  // namespace
+
+void MarkLeafCalls(std::span<Step> steps) {
+    // The calls of LeafCall steps keep their handlers, which their pairs and jumps need.
+    std::vector<bool> is_made = std::vector<bool>(steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const bool three = IsLeafCall<3>(&steps[i], steps.size() - i);
+        const bool six = !three && IsLeafCall<6>(&steps[i], steps.size() - i);
+        if (three) MarkLeafCall<3>(&steps[i]);
+        if (six) MarkLeafCall<6>(&steps[i]);
+        if (three || six) is_made[i + 5] = true;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        Step* const call = &steps[i];
+        if (is_made[i] || !IsCallToLeaf(call, steps.size() - i)) continue;
+        const Step* branch = call->target;
+        const Step* leaf = branch->target;
+        call->handler = Handler<TakLastCall>;
+        call->first.member = branch->cost + leaf[1].cost - call[1].position;
+        call->second.member = leaf->second.index;
+    }
+}
+
 StepHandler PairedHandler(StepHandler first, StepHandler second) {
     const std::vector<PairedHandlers>& pairs = Pairs();
     const auto pair = std::ranges::find_if(
         pairs, [&](const PairedHandlers& each) { return each.first == first && each.second == second; });
     return pair == pairs.end() ? nullptr : pair->both;
+}
+
+bool IsLeafCallHandler(StepHandler handler) {
+    return handler == Handler<TakLeafCall<3>> || handler == Handler<TakLeafCall<6>> || handler == Handler<TakLastCall>;
 }
 
 }  // namespace zarvel::vm

@@ -228,4 +228,9 @@ struct JumpingHandlers {
 };
 std::span<const JumpingHandlers> JumpingPairs();
 
+// Gives the first step of each call that LeafCall can run without the callee's frame that handler, before any pair.
+void MarkLeafCalls(std::span<Step> steps);
+// Whether MarkLeafCalls gives the handler.
+bool IsLeafCallHandler(StepHandler handler);
+
 }  // namespace zarvel::vm

@@ -121,6 +121,7 @@ public:
                 entries[addresses_[i]] = &steps[entry_steps[i] >= 0 ? entry_steps[i] : first_steps_[i]];
             }
         }
+        MarkLeafCalls(steps);
         // A step goes on at the one after it, so two that often follow each other may run as one. Each step may start
         // a pair, for every way that leads to it: the pair of the step before it runs only its body.
         for (size_t i = 0; i + 1 < steps.size(); ++i) {

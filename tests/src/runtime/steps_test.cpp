@@ -232,10 +232,12 @@ void ExpectTheInterpretersOutcome(const std::string& code, const std::string& st
 
 // The same, and each Probe that the code makes takes the census as it dies, with what `at_death` adds.
 void ExpectTheInterpretersDeaths(const std::string& code, const std::string& start,
-                                 const std::function<std::string(ZILState*)>& at_death = nullptr) {
+                                 const std::function<std::string(ZILState*)>& at_death = nullptr,
+                                 const std::function<void(test::Assembler&)>& define = nullptr) {
     std::string seen;
     const auto prepare = [&](test::Assembler& vm) {
         vm.AddNativeClass(test::Probe::Proc, "Probe");
+        if (define) define(vm);
         seen.clear();
         test::Probe::on_destroy = [&seen, &at_death, state = vm.State()](const int*) {
             seen += Census(state) + (at_death ? at_death(state) : "") + "\n";
@@ -592,36 +594,48 @@ TEST(Steps, RunThePairsThatTheTranslatorWritesMostAsOne) {
     EXPECT_EQ(PairedHandler(JumpStep(), subtract), nullptr);
 }
 
+// tak of bench/, as the compiler writes it.
+void DefineTak(test::Assembler& vm) {
+    vm.Define("tak",
+              "push r3; move (sp+1), r3; csltl r3, (sp+2), r3; tsteq r3, @leaf;"
+              "pushm 6; copy (sp+7), r3; decl r3; move r3, (sp+0); copy (sp+8), (sp+1); copy (sp+9), (sp+2);"
+              "jsr *tak; popm 3; move r1, (sp+0);"
+              "pushm 3; copy (sp+8), r3; decl r3; move r3, (sp+0); copy (sp+9), (sp+1); copy (sp+7), (sp+2);"
+              "jsr *tak; popm 3; move r1, (sp+1);"
+              "pushm 3; copy (sp+9), r3; decl r3; move r3, (sp+0); copy (sp+7), (sp+1); copy (sp+8), (sp+2);"
+              "jsr *tak; popm 3; move r1, (sp+2); jsr *tak; popm 3; pop r3; ret;"
+              "leaf: copy (sp+3), r1; pop r3; ret");
+}
+
+// How many entries to the steps have a handler that the test accepts.
+std::string Entries(const char* name, ZILState* state, const std::function<bool(zarvel::vm::StepHandler)>& test) {
+    int count = 0;
+    for (size_t address = 0; address < state->step_entries.size(); ++address) {
+        const zarvel::vm::Step* step = state->step_entries[address];
+        count += step && test(step->handler);
+    }
+    return " " + std::string(name) + " " + std::to_string(count);
+}
+
 // A call to a function whose steps are known runs the callee's first ones itself, and its first branch runs where it
 // goes, as in the recursions of bench/, whose code these are. The outcome stays the interpreter's when the branch
 // leaves for an argument of another type, and when the calls overflow the stack.
 TEST(Steps, RunTheCalleesFirstStepsWithTheCall) {
     const auto define = [](test::Assembler& vm) {
-        vm.Define("tak",
-                  "push r3; move (sp+1), r3; csltl r3, (sp+2), r3; tsteq r3, @leaf;"
-                  "pushm 6; copy (sp+7), r3; decl r3; move r3, (sp+0); copy (sp+8), (sp+1); copy (sp+9), (sp+2);"
-                  "jsr *tak; popm 3; move r1, (sp+0);"
-                  "pushm 3; copy (sp+8), r3; decl r3; move r3, (sp+0); copy (sp+9), (sp+1); copy (sp+7), (sp+2);"
-                  "jsr *tak; popm 3; move r1, (sp+1);"
-                  "pushm 3; copy (sp+9), r3; decl r3; move r3, (sp+0); copy (sp+7), (sp+1); copy (sp+8), (sp+2);"
-                  "jsr *tak; popm 3; move r1, (sp+2); jsr *tak; popm 3; pop r3; ret;"
-                  "leaf: copy (sp+3), r1; pop r3; ret");
+        DefineTak(vm);
         vm.Define("fib",
                   "pushr r3-r4; moveh #2, r3; csltl r3, (sp+2), r3; tsteq r3, @inner; copy (sp+2), r1; popr r3-r4;"
                   "ret; inner: copy (sp+2), r3; decl r3; push r3; jsr *fib; pop; move r1, r3; copy (sp+2), r4;"
                   "decl r4; decl r4; push r4; jsr *fib; pop; addl r1, r3; move r3, r1; popr r3-r4; ret");
     };
-    // How many entries to the steps run another step's body at a jump: in tak, its first branch, and each call, of
-    // which three come after a copy; in fib, each call.
+    // How many entries to the steps run another step's body at a jump: in tak, its first branch, and three of its
+    // calls, which come after a copy, and whose first steps do; in fib, each call. tak's last call is made otherwise
+    // (see the next test).
     const auto jumping = [](test::Assembler& vm) {
-        ZILState* state = vm.State();
-        int count = 0;
-        for (size_t address = 0; address < state->step_entries.size(); ++address) {
-            const zarvel::vm::Step* step = state->step_entries[address];
-            for (const zarvel::vm::JumpingHandlers& each : zarvel::vm::JumpingPairs())
-                count += step && step->handler == each.both;
-        }
-        return " jumping " + std::to_string(count);
+        return Entries("jumping", vm.State(), [](zarvel::vm::StepHandler handler) {
+            return std::ranges::any_of(zarvel::vm::JumpingPairs(),
+                                       [&](const auto& each) { return each.both == handler; });
+        });
     };
     const struct {
         const char* code;
@@ -636,8 +650,51 @@ TEST(Steps, RunTheCalleesFirstStepsWithTheCall) {
         SCOPED_TRACE(code);
         ExpectTheInterpretersOutcome(code, start, define, [](test::Assembler&) { return std::string(); });
     }
-    EXPECT_THAT(Outcome(true, cases[0].code, define, jumping), testing::EndsWith(" jumping 8"));
+    EXPECT_THAT(Outcome(true, cases[0].code, define, jumping), testing::EndsWith(" jumping 7"));
     EXPECT_THAT(Outcome(true, cases[2].code, define, jumping), testing::EndsWith(" jumping 2"));
+}
+
+// tak's calls that return at once make no frame, where nothing could tell. The outcome stays the interpreter's, as the
+// census finds it when an object dies: with an object in a register that such a call writes, with arguments that are
+// not ints, and when the call stack runs out, wherever that happens in tak.
+TEST(Steps, MakeTheCallsThatReturnAtOnceWithoutAFrame) {
+    const auto define = [](test::Assembler& vm) {
+        DefineTak(vm);
+        // down(n) calls tak(12, 8, 4) n calls deep.
+        vm.Define("down",
+                  "push r3; copy (sp+1), r3; tsteq r3, @bottom; decl r3; push r3; jsr *down; pop; pop r3; ret;"
+                  "bottom: pushm 3; copyh #12, (sp+0); copyh #8, (sp+1); copyh #4, (sp+2); jsr *tak; popm 3;"
+                  "pop r3; ret");
+        // The sum of tak(i - 1, i, sum) + i - 1 for i below 50, which reads the register that got i - 1.
+        vm.Define("sum",
+                  "pushm 2; copyh #0, (sp+0); copyh #0, (sp+1);"
+                  "loop: pushm 3; copy (sp+3), r3; decl r3; move r3, (sp+0); copy (sp+3), (sp+1); copy (sp+4), (sp+2);"
+                  "jsr *tak; popm 3; addl r3, r1; move r1, (sp+1);"
+                  "incl (sp+0); moveh #50, r4; csltl r4, (sp+0), r4; tstne r4, @loop; copy (sp+1), r1; popm 2; ret");
+    };
+    const std::string tak = "pushm 3; copyh #12, (sp+0); copyh #8, (sp+1); copyh #4, (sp+2); jsr *tak; popm 3";
+    for (const char* before : {"allocn %Probe, r1", "allocn %Probe, r3", "allocn %Probe, r1; move r1, r5"}) {
+        SCOPED_TRACE(before);
+        ExpectTheInterpretersDeaths(before + ("; " + tak), "5 ", nullptr, define);
+    }
+    const auto nothing = [](test::Assembler&) { return std::string(); };
+    ExpectTheInterpretersOutcome("pushm 3; copyh #12.0, (sp+0); copyh #8, (sp+1); copyh #4, (sp+2); jsr *tak; popm 3",
+                                 "", define, nothing);
+    ExpectTheInterpretersOutcome("jsr *sum", "1175 ", define, nothing);
+    int overflows = 0;
+    for (int depth = 200; depth <= 260; ++depth) {
+        SCOPED_TRACE(depth);
+        const std::string code = "copyh #" + std::to_string(depth) + ", r3; push r3; jsr *down; pop";
+        ExpectTheInterpretersOutcome(code, "", define, nothing);
+        overflows += Outcome(false, code, define, nothing).starts_with("!");
+    }
+    EXPECT_GT(overflows, 0);
+    EXPECT_LT(overflows, 61);
+    // All four calls of each level: three that compute their arguments, and the last, whose arguments are slots.
+    const auto leaf_calls = [](test::Assembler& vm) {
+        return Entries("leaf calls", vm.State(), zarvel::vm::IsLeafCallHandler);
+    };
+    EXPECT_THAT(Outcome(true, tak, define, leaf_calls), testing::EndsWith(" leaf calls 4"));
 }
 
 // Resuming a thread and yielding go on in the other context as the instructions would, and leave it to them when an
