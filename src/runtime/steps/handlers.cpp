@@ -34,6 +34,12 @@ using LeafOfThree = Pair<CopyNumber<Via::Stack, Via::Register>, RestoreAndReturn
 using EntryOfThree = FirstJumping<BranchOfThree, PushNulls<6>, LeafOfThree>;
 using EntryOfThreeWithLeafCall = FirstJumping<BranchOfThree, TakLeafCall<6>, LeafOfThree>;
 using TakLastCall = LeafCallOnSlots<Relation::GreaterEqual, 2, 1, 3>;
+// fib, whose calls have one. Both are made without a frame where they return at once.
+using BranchOfOne = Branch<type_int, Relation::GreaterEqual, true, Via::Stack, Via::Immediate, Answer::OwedOpposite>;
+using EntryOfOne = Pair<BranchOfOne, CopyNumber<Via::Stack, Via::Register>>;
+using ArgumentOfOne = Binary<type_int, Operation::Subtract, Via::Stack, Via::Immediate>;
+using PushOfOne = StoreShared<type_int, Via::Accumulator, Via::Pushed>;
+using FibLeafCall = LeafCallOfOne<Pair<ArgumentOfOne, PushOfOne>, 2, Relation::GreaterEqual>;
 
 // The pairs that ran most often in the workloads of bench/, taken together: pairs within a group, from one group to the
 // next, and from a branch to the step it passes on to.
@@ -253,10 +259,6 @@ JumpingHandlers FirstJumpEntry() {
 }
 
 const std::vector<JumpingHandlers>& Jumps() {
-    // fib, whose calls have one.
-    using BranchOfOne =
-        Branch<type_int, Relation::GreaterEqual, true, Via::Stack, Via::Immediate, Answer::OwedOpposite>;
-    using EntryOfOne = Pair<BranchOfOne, CopyNumber<Via::Stack, Via::Register>>;
     static const std::vector<JumpingHandlers> jumps = {
         FirstJumpEntry<BranchOfThree, PushNulls<6>, LeafOfThree>(),
         JumpEntry<Pair<CopyNumber<Via::Stack, Via::Stack>, CallLinkedSaving<1>>, EntryOfThree>(1),
@@ -342,6 +344,46 @@ bool IsCallToLeaf(const Step* call, size_t count) {
     return true;
 }
 
+// Whether the steps from `call`, of which there are `count`, are those that LeafCallOfOne expects, before any pair.
+bool IsLeafCallOfOne(const Step* call, size_t count) {
+    constexpr int kSaved = 2;
+    const StepHandler shape[] = {Handler<ArgumentOfOne>, Handler<PushOfOne>, Handler<CallLinkedSaving<kSaved>>,
+                                 Handler<PopSlots<false, 1>>};
+    // The steps of the call and the one after the pop.
+    if (count <= std::size(shape)) return false;
+    for (size_t i = 0; i < std::size(shape); ++i) {
+        if (call[i].handler != shape[i]) return false;
+    }
+    // Until it gets the argument, the register may be owed what a branch answered, which it then no longer is.
+    const uint32_t shared = 1U << call[1].first.index;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t may_owe = i <= 1 ? shared : 0;
+        if (call[i].shares != 0 || ((call[i].answers | call[i].answer_values) & ~may_owe) != 0) return false;
+    }
+    // The return comes back to the pop.
+    if (call[3].address != call[2].second.index || call[3].position != call[2].position + 1) return false;
+    // The callee's, as its own translation left them or, where it is the caller, as they are before any pair. Its
+    // slots 0 and 1 hold the saved registers, and slot 2 the argument.
+    const int first_saved = call[2].first.index;
+    const uint32_t saved = ((1U << kSaved) - 1) << first_saved;
+    const Step* branch = call[2].target;
+    if (!branch || !OwesNothing(*branch) ||
+        (branch->handler != Handler<BranchOfOne> && branch->handler != Handler<EntryOfOne>))
+        return false;
+    if (branch->first.index != kSaved || (saved & (1U << branch->first.member)) == 0) return false;
+    const Step* leaf = branch + 1;
+    if (leaf->handler != Handler<CopyNumber<Via::Stack, Via::Register>> &&
+        leaf->handler != Handler<Pair<CopyNumber<Via::Stack, Via::Register>, RestoreAndReturn<kSaved>>>)
+        return false;
+    if (leaf[1].handler != Handler<RestoreAndReturn<kSaved>> || leaf[1].first.index != first_saved) return false;
+    if (leaf->first.index != kSaved || (saved & (1U << leaf->second.index)) != 0) return false;
+    // What the leaf's steps owe, the restore puts an end to.
+    for (const Step* step : {leaf, leaf + 1}) {
+        if (((step->answers | step->answer_values | step->shares) & ~saved) != 0) return false;
+    }
+    return true;
+}
+
 // Gives the step that handler, and what it needs to know of the callee's.
 template <int kPushed>
 void MarkLeafCall(Step* call) {
@@ -366,6 +408,14 @@ void MarkLeafCalls(std::span<Step> steps) {
     }
     for (size_t i = 0; i < steps.size(); ++i) {
         Step* const call = &steps[i];
+        if (!IsLeafCallOfOne(call, steps.size() - i)) continue;
+        const Step* leaf = call[2].target + 1;
+        call->handler = Handler<FibLeafCall>;
+        call->second = {leaf->second.index, call[2].cost};
+        call->cost = call[2].cost + leaf[1].cost - call[3].position;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        Step* const call = &steps[i];
         if (is_made[i] || !IsCallToLeaf(call, steps.size() - i)) continue;
         const Step* branch = call->target;
         const Step* leaf = branch->target;
@@ -383,7 +433,8 @@ StepHandler PairedHandler(StepHandler first, StepHandler second) {
 }
 
 bool IsLeafCallHandler(StepHandler handler) {
-    return handler == Handler<TakLeafCall<3>> || handler == Handler<TakLeafCall<6>> || handler == Handler<TakLastCall>;
+    return handler == Handler<TakLeafCall<3>> || handler == Handler<TakLeafCall<6>> ||
+           handler == Handler<TakLastCall> || handler == Handler<FibLeafCall>;
 }
 
 }  // namespace zarvel::vm

@@ -607,6 +607,14 @@ void DefineTak(test::Assembler& vm) {
               "leaf: copy (sp+3), r1; pop r3; ret");
 }
 
+// fib of bench/, as the compiler writes it.
+void DefineFib(test::Assembler& vm) {
+    vm.Define("fib",
+              "pushr r3-r4; moveh #2, r3; csltl r3, (sp+2), r3; tsteq r3, @inner; copy (sp+2), r1; popr r3-r4;"
+              "ret; inner: copy (sp+2), r3; decl r3; push r3; jsr *fib; pop; move r1, r3; copy (sp+2), r4;"
+              "decl r4; decl r4; push r4; jsr *fib; pop; addl r1, r3; move r3, r1; popr r3-r4; ret");
+}
+
 // How many entries to the steps have a handler that the test accepts.
 std::string Entries(const char* name, ZILState* state, const std::function<bool(zarvel::vm::StepHandler)>& test) {
     int count = 0;
@@ -623,10 +631,7 @@ std::string Entries(const char* name, ZILState* state, const std::function<bool(
 TEST(Steps, RunTheCalleesFirstStepsWithTheCall) {
     const auto define = [](test::Assembler& vm) {
         DefineTak(vm);
-        vm.Define("fib",
-                  "pushr r3-r4; moveh #2, r3; csltl r3, (sp+2), r3; tsteq r3, @inner; copy (sp+2), r1; popr r3-r4;"
-                  "ret; inner: copy (sp+2), r3; decl r3; push r3; jsr *fib; pop; move r1, r3; copy (sp+2), r4;"
-                  "decl r4; decl r4; push r4; jsr *fib; pop; addl r1, r3; move r3, r1; popr r3-r4; ret");
+        DefineFib(vm);
     };
     // How many entries to the steps run another step's body at a jump: in tak, its first branch, and three of its
     // calls, which come after a copy, and whose first steps do; in fib, each call. tak's last call is made otherwise
@@ -654,17 +659,20 @@ TEST(Steps, RunTheCalleesFirstStepsWithTheCall) {
     EXPECT_THAT(Outcome(true, cases[2].code, define, jumping), testing::EndsWith(" jumping 2"));
 }
 
-// tak's calls that return at once make no frame, where nothing could tell. The outcome stays the interpreter's, as the
-// census finds it when an object dies: with an object in a register that such a call writes, with arguments that are
-// not ints, and when the call stack runs out, wherever that happens in tak.
+// The calls of tak and fib that return at once make no frame, where nothing could tell. The outcome stays the
+// interpreter's, as the census finds it when an object dies: with an object in a register that such a call writes,
+// with arguments that are not ints, and when the call stack runs out, at any depth of either.
 TEST(Steps, MakeTheCallsThatReturnAtOnceWithoutAFrame) {
     const auto define = [](test::Assembler& vm) {
         DefineTak(vm);
-        // down(n) calls tak(12, 8, 4) n calls deep.
-        vm.Define("down",
-                  "push r3; copy (sp+1), r3; tsteq r3, @bottom; decl r3; push r3; jsr *down; pop; pop r3; ret;"
-                  "bottom: pushm 3; copyh #12, (sp+0); copyh #8, (sp+1); copyh #4, (sp+2); jsr *tak; popm 3;"
-                  "pop r3; ret");
+        DefineFib(vm);
+        // tak_down(n) calls tak(12, 8, 4) n calls deep, and fib_down(n) fib(12).
+        for (const auto& [name, bottom] :
+             {std::pair{"tak_down", "pushm 3; copyh #12, (sp+0); copyh #8, (sp+1); copyh #4, (sp+2); jsr *tak; popm 3"},
+              std::pair{"fib_down", "copyh #12, r3; push r3; jsr *fib; pop"}}) {
+            vm.Define(name, "push r3; copy (sp+1), r3; tsteq r3, @bottom; decl r3; push r3; jsr *" + std::string(name) +
+                                "; pop; pop r3; ret; bottom: " + bottom + "; pop r3; ret");
+        }
         // The sum of tak(i - 1, i, sum) + i - 1 for i below 50, which reads the register that got i - 1.
         vm.Define("sum",
                   "pushm 2; copyh #0, (sp+0); copyh #0, (sp+1);"
@@ -673,28 +681,35 @@ TEST(Steps, MakeTheCallsThatReturnAtOnceWithoutAFrame) {
                   "incl (sp+0); moveh #50, r4; csltl r4, (sp+0), r4; tstne r4, @loop; copy (sp+1), r1; popm 2; ret");
     };
     const std::string tak = "pushm 3; copyh #12, (sp+0); copyh #8, (sp+1); copyh #4, (sp+2); jsr *tak; popm 3";
-    for (const char* before : {"allocn %Probe, r1", "allocn %Probe, r3", "allocn %Probe, r1; move r1, r5"}) {
+    const std::string fib = "copyh #12, r5; push r5; jsr *fib; pop";
+    for (const char* before :
+         {"allocn %Probe, r1", "allocn %Probe, r3", "allocn %Probe, r4", "allocn %Probe, r1; move r1, r6"}) {
         SCOPED_TRACE(before);
         ExpectTheInterpretersDeaths(before + ("; " + tak), "5 ", nullptr, define);
+        ExpectTheInterpretersDeaths(before + ("; " + fib), "144 ", nullptr, define);
     }
     const auto nothing = [](test::Assembler&) { return std::string(); };
     ExpectTheInterpretersOutcome("pushm 3; copyh #12.0, (sp+0); copyh #8, (sp+1); copyh #4, (sp+2); jsr *tak; popm 3",
                                  "", define, nothing);
     ExpectTheInterpretersOutcome("jsr *sum", "1175 ", define, nothing);
-    int overflows = 0;
-    for (int depth = 200; depth <= 260; ++depth) {
-        SCOPED_TRACE(depth);
-        const std::string code = "copyh #" + std::to_string(depth) + ", r3; push r3; jsr *down; pop";
-        ExpectTheInterpretersOutcome(code, "", define, nothing);
-        overflows += Outcome(false, code, define, nothing).starts_with("!");
+    ExpectTheInterpretersOutcome("copyh #12.5, r5; push r5; jsr *fib; pop", "", define, nothing);
+    for (const char* down : {"tak_down", "fib_down"}) {
+        int overflows = 0;
+        for (int depth = 200; depth <= 260; ++depth) {
+            const std::string code = "copyh #" + std::to_string(depth) + ", r3; push r3; jsr *" + down + "; pop";
+            SCOPED_TRACE(code);
+            ExpectTheInterpretersOutcome(code, "", define, nothing);
+            overflows += Outcome(false, code, define, nothing).starts_with("!");
+        }
+        EXPECT_GT(overflows, 0);
+        EXPECT_LT(overflows, 61);
     }
-    EXPECT_GT(overflows, 0);
-    EXPECT_LT(overflows, 61);
-    // All four calls of each level: three that compute their arguments, and the last, whose arguments are slots.
+    // All four calls of tak: three that compute their arguments, and the last, whose arguments are slots; both of fib.
     const auto leaf_calls = [](test::Assembler& vm) {
         return Entries("leaf calls", vm.State(), zarvel::vm::IsLeafCallHandler);
     };
     EXPECT_THAT(Outcome(true, tak, define, leaf_calls), testing::EndsWith(" leaf calls 4"));
+    EXPECT_THAT(Outcome(true, fib, define, leaf_calls), testing::EndsWith(" leaf calls 2"));
 }
 
 // Resuming a thread and yielding go on in the other context as the instructions would, and leave it to them when an
