@@ -45,7 +45,6 @@ using FibLeafCall = LeafCallOfOne<Pair<ArgumentOfOne, PushOfOne>, 2, Relation::G
 // next, and from a branch to the step it passes on to.
 const std::vector<PairedHandlers>& Pairs() {
     static const std::vector<PairedHandlers> pairs = {
-        Entry<BranchOfThree, TakLeafCall<6>>(),
         Entry<
             Binary<type_float, Operation::Add, Via::Accumulator, Via::Immediate>,
             Branch<type_float, Relation::LessEqual, true, Via::Accumulator, Via::Constant, Answer::OwedSameToPlain>>(),
@@ -242,6 +241,7 @@ const std::vector<PairedHandlers>& Pairs() {
               Branch<type_int, Relation::LessEqual, true, Via::Stack, Via::Immediate, Answer::OwedOppositeToPlain>>(),
         Entry<UpdateOwing<type_int, Operation::Add, Via::Stack, true>,
               Update<type_int, Operation::Add, Via::Immediate, Via::Stack>>(),
+        Entry<BranchOfThree, TakLeafCall<6>>(),
     };
     return pairs;
 }
