@@ -23,17 +23,21 @@ PairedHandlers Entry() {
     return {Handler<First>, Handler<Second>, Handler<Pair<First, Second>>};
 }
 
-// tak, whose calls have three arguments. All but the last of each level are made without a frame where they return
-// at once: the first pushes the slots of the results as well.
+// tak, whose calls have three arguments, each made without a frame where it returns at once. The first of each level
+// pushes the slots of the results as well; the last one's arguments are slots already. The callee's branch compares
+// its slots of y and x, and it returns that of z.
+constexpr int kTakLeft = 2;
+constexpr int kTakRight = 1;
+constexpr int kTakResult = 3;
 template <int kPushed>
 using TakLeafCall =
     LeafCall<Pair<PushNulls<kPushed>, Binary<type_int, Operation::Subtract, Via::Stack, Via::Immediate>>, kPushed,
-             Relation::GreaterEqual, 2, 1, 3>;
+             Relation::GreaterEqual, kTakLeft, kTakRight, kTakResult>;
 using BranchOfThree = Branch<type_int, Relation::GreaterEqual, true, Via::Stack, Via::Stack, Answer::OwedOpposite>;
 using LeafOfThree = Pair<CopyNumber<Via::Stack, Via::Register>, RestoreAndReturn<1>>;
 using EntryOfThree = FirstJumping<BranchOfThree, PushNulls<6>, LeafOfThree>;
 using EntryOfThreeWithLeafCall = FirstJumping<BranchOfThree, TakLeafCall<6>, LeafOfThree>;
-using TakLastCall = LeafCallOnSlots<Relation::GreaterEqual, 2, 1, 3>;
+using TakLastCall = LeafCallOnSlots<Relation::GreaterEqual, kTakLeft, kTakRight, kTakResult>;
 // fib, whose calls have one. Both are made without a frame where they return at once.
 using BranchOfOne = Branch<type_int, Relation::GreaterEqual, true, Via::Stack, Via::Immediate, Answer::OwedOpposite>;
 using EntryOfOne = Pair<BranchOfOne, CopyNumber<Via::Stack, Via::Register>>;
@@ -279,9 +283,31 @@ std::span<const JumpingHandlers> JumpingPairs() { return Jumps(); }
 
 namespace {
 
-bool OwesNothing(const Step& step) { return (step.answers | step.answer_values | step.shares) == 0; }
+// Whether the step owes no register but those in the bits.
+bool OwesOnly(const Step& step, uint32_t registers) {
+    return ((step.answers | step.answer_values | step.shares) & ~registers) == 0;
+}
+
+bool OwesNothing(const Step& step) { return OwesOnly(step, 0); }
+
+// Whether `count` steps from `first` begin with the shape's handlers and have a step after them. Of the first
+// `answering`, each may be owed a branch's answer in register `owed`, which the steps then put an end to; the rest owe
+// nothing.
+bool HasShape(const Step* first, size_t count, std::span<const StepHandler> shape, int answering, int owed) {
+    if (count <= shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const uint32_t may_owe = static_cast<int>(i) < answering ? 1U << owed : 0;
+        if (first[i].handler != shape[i] || first[i].shares != 0 || !OwesOnly(first[i], may_owe)) return false;
+    }
+    return true;
+}
 
 bool IsCallToLeaf(const Step* call, size_t count);
+
+// Whether the call returns to the step after it, as the next in its line.
+bool ReturnsToNext(const Step* call) {
+    return call[1].address == call[0].second.index && call[1].position == call[0].position + 1;
+}
 
 // Whether the steps from `call`, of which there are `count`, are those that LeafCall<..., kPushed, ...> expects,
 // before any pair.
@@ -295,17 +321,9 @@ bool IsLeafCall(const Step* call, size_t count) {
                                  Handler<CopyNumber<Via::Stack, Via::Stack>>,
                                  Handler<CallLinkedSaving<1>>,
                                  Handler<PopSlots<false, kArguments>>};
-    // The steps of the call and the one after the pop.
-    if (count <= std::size(shape)) return false;
-    for (size_t i = 0; i < std::size(shape); ++i) {
-        if (call[i].handler != shape[i]) return false;
-    }
-    // Until it gets the constant, the register may be owed what a branch answered, which it then no longer is.
-    const int constant = call[2].first.index;
-    for (int i = 0; i < 7; ++i) {
-        const uint32_t may_owe = i <= 2 ? 1U << constant : 0;
-        if (call[i].shares != 0 || ((call[i].answers | call[i].answer_values) & ~may_owe) != 0) return false;
-    }
+    // The steps of the call and the one after the pop. Until it gets the constant, the register may be owed what a
+    // branch answered, which it then no longer is.
+    if (!HasShape(call, count, shape, 3, call[2].first.index)) return false;
     // The arguments in order, from the caller's slots.
     const auto from_caller = [](const Step& step) { return step.first.index >= kPushed; };
     if (call[2].second.index != 0 || call[3].second.index != 1 || call[4].second.index != 2) return false;
@@ -316,10 +334,8 @@ bool IsLeafCall(const Step* call, size_t count) {
 // Whether the call is one that LeafCallOnSlots expects.
 bool IsCallToLeaf(const Step* call, size_t count) {
     // The return comes back to the pop of the three.
-    if (count < 2 || call[0].handler != Handler<CallLinkedSaving<1>> || !OwesNothing(call[0]) ||
-        call[1].handler != Handler<PopSlots<false, 3>> || !OwesNothing(call[1]))
-        return false;
-    if (call[1].address != call[0].second.index || call[1].position != call[0].position + 1) return false;
+    const StepHandler shape[] = {Handler<CallLinkedSaving<1>>, Handler<PopSlots<false, 3>>};
+    if (!HasShape(call, count, shape, 0, 0) || !ReturnsToNext(call)) return false;
     // The callee's, as its own translation left them or, where it is the caller, as they are before any pair.
     const int saved = call[0].first.index;
     const Step* branch = call[0].target;
@@ -329,19 +345,16 @@ bool IsCallToLeaf(const Step* call, size_t count) {
                                     Handler<EntryOfThreeWithLeafCall>};
     if (std::ranges::find(branches, branch->handler) == std::end(branches)) return false;
     // Its answer goes to the saved register, which the return restores.
-    if (branch->first.member != saved || branch->first.index != 2 || branch->second.index != 1) return false;
+    if (branch->first.member != saved || branch->first.index != kTakLeft || branch->second.index != kTakRight)
+        return false;
     const Step* leaf = branch->target;
     if (!leaf ||
         (leaf->handler != Handler<CopyNumber<Via::Stack, Via::Register>> && leaf->handler != Handler<LeafOfThree>))
         return false;
     if (leaf[1].handler != Handler<RestoreAndReturn<1>> || leaf[1].first.index != saved) return false;
-    if (leaf->first.index != 3 || leaf->second.index == saved) return false;
+    if (leaf->first.index != kTakResult || leaf->second.index == saved) return false;
     // What the leaf's steps owe, the restore puts an end to.
-    const uint32_t restored = 1U << saved;
-    for (const Step* step : {leaf, leaf + 1}) {
-        if (((step->answers | step->answer_values | step->shares) & ~restored) != 0) return false;
-    }
-    return true;
+    return OwesOnly(leaf[0], 1U << saved) && OwesOnly(leaf[1], 1U << saved);
 }
 
 // Whether the steps from `call`, of which there are `count`, are those that LeafCallOfOne expects, before any pair.
@@ -349,19 +362,11 @@ bool IsLeafCallOfOne(const Step* call, size_t count) {
     constexpr int kSaved = 2;
     const StepHandler shape[] = {Handler<ArgumentOfOne>, Handler<PushOfOne>, Handler<CallLinkedSaving<kSaved>>,
                                  Handler<PopSlots<false, 1>>};
-    // The steps of the call and the one after the pop.
-    if (count <= std::size(shape)) return false;
-    for (size_t i = 0; i < std::size(shape); ++i) {
-        if (call[i].handler != shape[i]) return false;
-    }
-    // Until it gets the argument, the register may be owed what a branch answered, which it then no longer is.
-    const uint32_t shared = 1U << call[1].first.index;
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t may_owe = i <= 1 ? shared : 0;
-        if (call[i].shares != 0 || ((call[i].answers | call[i].answer_values) & ~may_owe) != 0) return false;
-    }
+    // The steps of the call and the one after the pop. Until it gets the argument, the register may be owed what a
+    // branch answered, which it then no longer is.
+    if (!HasShape(call, count, shape, 2, call[1].first.index)) return false;
     // The return comes back to the pop.
-    if (call[3].address != call[2].second.index || call[3].position != call[2].position + 1) return false;
+    if (!ReturnsToNext(call + 2)) return false;
     // The callee's, as its own translation left them or, where it is the caller, as they are before any pair. Its
     // slots 0 and 1 hold the saved registers, and slot 2 the argument.
     const int first_saved = call[2].first.index;
@@ -378,10 +383,7 @@ bool IsLeafCallOfOne(const Step* call, size_t count) {
     if (leaf[1].handler != Handler<RestoreAndReturn<kSaved>> || leaf[1].first.index != first_saved) return false;
     if (leaf->first.index != kSaved || (saved & (1U << leaf->second.index)) != 0) return false;
     // What the leaf's steps owe, the restore puts an end to.
-    for (const Step* step : {leaf, leaf + 1}) {
-        if (((step->answers | step->answer_values | step->shares) & ~saved) != 0) return false;
-    }
-    return true;
+    return OwesOnly(leaf[0], saved) && OwesOnly(leaf[1], saved);
 }
 
 // Gives the step that handler, and what it needs to know of the callee's.
