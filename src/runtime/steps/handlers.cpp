@@ -291,13 +291,16 @@ bool OwesOnly(const Step& step, uint32_t registers) {
 bool OwesNothing(const Step& step) { return OwesOnly(step, 0); }
 
 // Whether `count` steps from `first` begin with the shape's handlers and have a step after them. Of the first
-// `answering`, each may be owed a branch's answer in register `owed`, which the steps then put an end to; the rest owe
-// nothing.
-bool HasShape(const Step* first, size_t count, std::span<const StepHandler> shape, int answering, int owed) {
+// `answering`, each may be owed a branch's answer in the register that the last of them puts a number into (its
+// first.index), which so puts an end to it; the rest owe nothing.
+bool HasShape(const Step* first, size_t count, std::span<const StepHandler> shape, size_t answering) {
     if (count <= shape.size()) return false;
     for (size_t i = 0; i < shape.size(); ++i) {
-        const uint32_t may_owe = static_cast<int>(i) < answering ? 1U << owed : 0;
-        if (first[i].handler != shape[i] || first[i].shares != 0 || !OwesOnly(first[i], may_owe)) return false;
+        if (first[i].handler != shape[i]) return false;
+    }
+    const uint32_t owed = answering > 0 ? 1U << first[answering - 1].first.index : 0;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        if (first[i].shares != 0 || !OwesOnly(first[i], i < answering ? owed : 0)) return false;
     }
     return true;
 }
@@ -323,7 +326,7 @@ bool IsLeafCall(const Step* call, size_t count) {
                                  Handler<PopSlots<false, kArguments>>};
     // The steps of the call and the one after the pop. Until it gets the constant, the register may be owed what a
     // branch answered, which it then no longer is.
-    if (!HasShape(call, count, shape, 3, call[2].first.index)) return false;
+    if (!HasShape(call, count, shape, 3)) return false;
     // The arguments in order, from the caller's slots.
     const auto from_caller = [](const Step& step) { return step.first.index >= kPushed; };
     if (call[2].second.index != 0 || call[3].second.index != 1 || call[4].second.index != 2) return false;
@@ -335,7 +338,7 @@ bool IsLeafCall(const Step* call, size_t count) {
 bool IsCallToLeaf(const Step* call, size_t count) {
     // The return comes back to the pop of the three.
     const StepHandler shape[] = {Handler<CallLinkedSaving<1>>, Handler<PopSlots<false, 3>>};
-    if (!HasShape(call, count, shape, 0, 0) || !ReturnsToNext(call)) return false;
+    if (!HasShape(call, count, shape, 0) || !ReturnsToNext(call)) return false;
     // The callee's, as its own translation left them or, where it is the caller, as they are before any pair.
     const int saved = call[0].first.index;
     const Step* branch = call[0].target;
@@ -364,7 +367,7 @@ bool IsLeafCallOfOne(const Step* call, size_t count) {
                                  Handler<PopSlots<false, 1>>};
     // The steps of the call and the one after the pop. Until it gets the argument, the register may be owed what a
     // branch answered, which it then no longer is.
-    if (!HasShape(call, count, shape, 2, call[1].first.index)) return false;
+    if (!HasShape(call, count, shape, 2)) return false;
     // The return comes back to the pop.
     if (!ReturnsToNext(call + 2)) return false;
     // The callee's, as its own translation left them or, where it is the caller, as they are before any pair. Its
